@@ -28,3 +28,14 @@ void FrameLog::event (const std::string& address, const char* what)
     startLine (address);
     file << ' ' << what << std::endl;
 }
+
+void FrameLog::entry (const std::string& address, const char* kind, const Bytes& bytes)
+{
+    startLine (address);
+    file << ' ' << kind;
+
+    if (! bytes.empty())
+        file << ' ' << Hex::encode (bytes);
+
+    file << std::endl;
+}
