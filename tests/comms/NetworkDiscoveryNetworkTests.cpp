@@ -163,8 +163,8 @@ TEST (NetworkDiscovery, SweepsTheLocalNetworkAndListsEachControllableUnitOnce)
     // One probe for every host but the computer's own, all at once: the scan lasts one wait.
     EXPECT_GE (scanTime, oneWait);
     EXPECT_LT (scanTime, oneWait + margin);
-    const auto log = simUnits->log();
-    const auto probed = connectionsPerAddress (log);
+    simUnits->waitForLog ([] (const LogLines& lines) { return linesOfKind (lines, "discovery-open").size() >= 253; }, margin);
+    const auto probed = connectionsPerAddress (simUnits->log());
     EXPECT_EQ (probed.size(), 253u);
 
     for (int host = 2; host <= 254; ++host)
@@ -221,6 +221,7 @@ TEST (NetworkDiscovery, TwoAddressesInOneNetworkSweepItTwiceAndListEachUnitOnce)
 
     // Both sweeps run at once; the sweep from .1 reaches .30 and the one from .30 reaches .1.
     EXPECT_LT (scanTime, oneWait + margin);
+    simUnits->waitForLog ([] (const LogLines& lines) { return linesOfKind (lines, "discovery-open").size() >= 504; }, margin);
     const auto probed = connectionsPerAddress (simUnits->log());
     EXPECT_EQ (probed.size(), 252u);
 
@@ -375,6 +376,7 @@ TEST (NetworkDiscovery, DestroyingItDuringAScanWaitsForEveryProbeWithinOneWait)
     network.addUnitAddresses ({ 20, 21 });
     const auto simUnits = network.startUnits ({ unit (20, "Silent"), unit (21, "Rack B") });
     simUnits->command ("discovery " + UnitsNetwork::address (20) + " silent");
+    std::thread ([] {}).join();   // a sanitizer starts its helper thread with the first thread
     const auto threadsBefore = threadCount();
 
     auto discovery = std::make_unique<NetworkDiscovery>();
