@@ -141,7 +141,7 @@ std::vector<SimUnitProcess::LogLine> SimUnitProcess::log (const std::string& add
         LogLine line;
         std::string hex;
 
-        if (! (words >> micros >> line.address >> line.kind))
+        if (! (words >> micros >> line.address >> line.connection >> line.kind))
             continue;
 
         words >> hex;

@@ -21,6 +21,7 @@ public:
     {
         std::chrono::steady_clock::time_point time;
         std::string address;
+        int connection = 0;                 // numbered from 1 in the order they were accepted
         std::string kind;                   // "frame", "open" or "close"
         std::vector<std::uint8_t> bytes;    // a frame's header and payload
 
