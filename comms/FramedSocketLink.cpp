@@ -1,5 +1,7 @@
 #include "comms/FramedSocketLink.h"
 
+#include <sys/socket.h>
+
 namespace
 {
     constexpr std::size_t headerSize = 8;
@@ -11,6 +13,21 @@ namespace
         for (int i = 0; i < 4; ++i)
             bytes[i] = (std::uint8_t) (value >> (8 * i));
     }
+
+    // A write to a socket whose peer has gone must fail, not raise SIGPIPE (the framework's
+    // socket write would end the program then): per write where the system has MSG_NOSIGNAL,
+    // else once per socket.
+   #ifdef MSG_NOSIGNAL
+    constexpr int sendFlags = MSG_NOSIGNAL;
+    void preventSigPipe (juce::StreamingSocket&) {}
+   #else
+    constexpr int sendFlags = 0;
+    void preventSigPipe (juce::StreamingSocket& socket)
+    {
+        const int on = 1;
+        ::setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof (on));
+    }
+   #endif
 
     std::uint32_t getLittleEndian32 (const std::uint8_t* bytes)
     {
@@ -41,6 +58,7 @@ bool FramedSocketLink::connectToSocket (const juce::String& hostName, int portNu
     if (! newSocket->connect (hostName, portNumber, timeOutMillisecs))
         return false;
 
+    preventSigPipe (*newSocket);
     socket = std::move (newSocket);
     madeConnection = true;
     readerReading = true;
@@ -81,7 +99,8 @@ bool FramedSocketLink::sendMessage (const juce::MemoryBlock& payload)
     putLittleEndian32 (bytes, magic);
     putLittleEndian32 (bytes + 4, (std::uint32_t) payload.getSize());
     frame.copyFrom (payload.getData(), (int) headerSize, payload.getSize());
-    return socket->write (frame.getData(), (int) frame.getSize()) == (int) frame.getSize();
+    const auto sent = ::send (socket->getRawSocketHandle(), frame.getData(), frame.getSize(), sendFlags);
+    return sent == (ssize_t) frame.getSize();
 }
 
 void FramedSocketLink::lostConnection()

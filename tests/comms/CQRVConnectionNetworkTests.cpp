@@ -208,3 +208,22 @@ TEST_F (LinkToSimUnit, MalformedStreamsEndTheLinkWithoutReservingWhatTheyDeclare
     // be 500 MB or more.
     EXPECT_LT (virtualMemoryKb() - before, 256 * 1024) << "no reservation of a declared length";
 }
+
+TEST_F (LinkToSimUnit, SendingOnALinkTheUnitHasClosedFailsWithoutEndingTheProgram)
+{
+    connect();
+    unit.command ("drop " + unitAddress);
+    ASSERT_TRUE (waitFor ([&] { return ! link.isConnected(); }, 1s));
+
+    // The first write after the unit's close draws a reset; the next ones would raise SIGPIPE.
+    bool anyFailed = false;
+
+    for (int i = 0; i < 5; ++i)
+    {
+        anyFailed = ! link.sendMessage (RackMessage::poll()) || anyFailed;
+        std::this_thread::sleep_for (20ms);
+    }
+
+    EXPECT_TRUE (anyFailed);
+    link.disconnect();
+}
