@@ -48,7 +48,10 @@ namespace
 class DiscoveryService::Session : public std::enable_shared_from_this<Session>
 {
 public:
-    Session (DiscoveryService& s, tcp::socket sock) : service (s), socket (std::move (sock)) {}
+    Session (DiscoveryService& s, tcp::socket sock, int number)
+        : connection (number), service (s), socket (std::move (sock)) {}
+
+    const int connection;
 
     void start()    { readNext(); }
 
@@ -100,7 +103,7 @@ private:
 
             const Bytes request (pending.begin(), pending.begin() + (long) size);
             pending.erase (pending.begin(), pending.begin() + (long) size);
-            reply = service.answer (request);
+            reply = service.answer (request, connection);
 
             if (! reply.empty())
                 return sendReply();
@@ -158,9 +161,9 @@ void DiscoveryService::acceptNext()
                                if (error)
                                    return;
 
-                               auto session = std::make_shared<Session> (*this, std::move (socket));
+                               auto session = std::make_shared<Session> (*this, std::move (socket), log.newConnection());
                                sessions.insert (session);
-                               log.entry (spec.ip, "discovery-open");
+                               log.entry (spec.ip, session->connection, "discovery-open");
                                session->start();
                                acceptNext();
                            });
@@ -169,16 +172,16 @@ void DiscoveryService::acceptNext()
 void DiscoveryService::ended (const std::shared_ptr<Session>& session, const Bytes& leftOver)
 {
     if (sessions.erase (session) > 0)
-        log.entry (spec.ip, "discovery-close", leftOver);
+        log.entry (spec.ip, session->connection, "discovery-close", leftOver);
 }
 
-Bytes DiscoveryService::answer (const Bytes& request)
+Bytes DiscoveryService::answer (const Bytes& request, int connection)
 {
-    log.entry (spec.ip, "discovery-request", request);
+    log.entry (spec.ip, connection, "discovery-request", request);
     const auto header = DiscoveryHeader::readFrom (request.data());
 
     if (header.command == (std::uint16_t) DiscoveryCommand::identify)
-        log.entry (spec.ip, "identify");
+        log.entry (spec.ip, connection, "identify");
 
     if (header.command == (std::uint16_t) DiscoveryCommand::rename
          && request.size() == DiscoveryRequest::renameSize)
@@ -192,7 +195,7 @@ Bytes DiscoveryService::answer (const Bytes& request)
 
     const auto& bytes = record().bytes;
     Bytes reply (bytes.begin(), mode == Mode::shortReply ? bytes.begin() + shortReplySize : bytes.end());
-    log.entry (spec.ip, "discovery-reply", reply);
+    log.entry (spec.ip, connection, "discovery-reply", reply);
     return reply;
 }
 

@@ -44,7 +44,7 @@ private:
     void acceptNext();
 
     /** The answer to one whole request; empty when none is due. */
-    Bytes answer (const Bytes& request);
+    Bytes answer (const Bytes& request, int connection);
     DeviceRecord record() const;
     void ended (const std::shared_ptr<Session>&, const Bytes& leftOver);
 };
