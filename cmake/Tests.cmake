@@ -22,7 +22,8 @@ target_include_directories(qdx_test_helpers PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(qdx_test_helpers PUBLIC
     QDX_BUILD_DIR="${CMAKE_BINARY_DIR}"
     QDX_SOURCE_DIR="${CMAKE_SOURCE_DIR}"
-    QDX_APP_PATH="$<TARGET_FILE:Veln3906QDXapp>")
+    QDX_APP_PATH="$<TARGET_FILE:Veln3906QDXapp>"
+    QDX_SIMUNIT_PATH="$<TARGET_FILE:qdx_simunit>")
 
 file(GLOB_RECURSE QDX_ALL_TESTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/*Tests.cpp)
 list(FILTER QDX_ALL_TESTS EXCLUDE REGEX "/tests/helpers/")
@@ -39,7 +40,7 @@ function(qdx_add_test_executable name label)
     endif()
     add_executable(${name} ${ARGN})
     target_link_libraries(${name} PRIVATE qdx_test_helpers)
-    add_dependencies(${name} Veln3906QDXapp)
+    add_dependencies(${name} Veln3906QDXapp qdx_simunit)
     set(extra_properties)
     if(label STREQUAL "network" OR label STREQUAL "gui")
         # These share fixed ports and the one display; they run one at a time.

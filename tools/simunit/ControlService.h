@@ -1,0 +1,43 @@
+#pragma once
+
+#include "FrameLog.h"
+#include "SimUnit.h"
+
+#include <boost/asio.hpp>
+
+#include <deque>
+#include <memory>
+
+/**
+    A unit's rack control service on TCP port 51001: accepts the program's control links, logs
+    every frame received, and answers the messages as a unit does. Tests make it misbehave:
+    refuse connections, stay silent, drop its links, or send any frame or bytes they give.
+*/
+class ControlService
+{
+public:
+    ControlService (boost::asio::io_context&, SimUnit&, FrameLog&);
+    ~ControlService();
+
+    void setRefusing (bool shouldRefuse);
+    void setSilent (bool shouldBeSilent)     { silent = shouldBeSilent; }
+    void dropConnections();
+
+    /** Sends the bytes as they are on every open link. */
+    void sendRaw (const Bytes& bytes);
+
+private:
+    class Session;
+    friend class Session;
+
+    SimUnit& unit;
+    FrameLog& log;
+    boost::asio::ip::tcp::acceptor acceptor;
+    std::set<std::shared_ptr<Session>> sessions;
+    bool silent = false;
+
+    void listen();
+    void acceptNext();
+    void handlePayload (Session&, const Bytes& payload);
+    void ended (const std::shared_ptr<Session>&);
+};

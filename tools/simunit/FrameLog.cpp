@@ -1,0 +1,30 @@
+#include "FrameLog.h"
+
+#include "Hex.h"
+
+#include <chrono>
+#include <stdexcept>
+
+FrameLog::FrameLog (const std::string& path) : file (path, std::ios::out | std::ios::app)
+{
+    if (! file)
+        throw std::runtime_error ("cannot open the log " + path);
+}
+
+void FrameLog::startLine (const std::string& address)
+{
+    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+    file << std::chrono::duration_cast<std::chrono::microseconds> (now).count() << ' ' << address;
+}
+
+void FrameLog::frame (const std::string& address, const Bytes& bytes)
+{
+    startLine (address);
+    file << " frame " << Hex::encode (bytes) << std::endl;
+}
+
+void FrameLog::event (const std::string& address, const char* what)
+{
+    startLine (address);
+    file << ' ' << what << std::endl;
+}
