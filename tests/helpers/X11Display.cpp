@@ -115,7 +115,8 @@ std::vector<X11Display::WindowId> X11Display::windowsOfProcess (long processId) 
     return found;
 }
 
-bool X11Display::waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout)
+bool X11Display::waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                          std::chrono::milliseconds pollInterval)
 {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
 
@@ -127,7 +128,7 @@ bool X11Display::waitFor (const std::function<bool()>& condition, std::chrono::m
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
 
-        std::this_thread::sleep_for (std::chrono::milliseconds (10));
+        std::this_thread::sleep_for (pollInterval);
     }
 }
 

@@ -42,7 +42,8 @@ public:
     std::vector<WindowId> windowsOfProcess (long processId) const;
 
     /** Polls until `condition` holds or `timeout` has passed; returns whether it held. */
-    static bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout);
+    static bool waitFor (const std::function<bool()>& condition, std::chrono::milliseconds timeout,
+                         std::chrono::milliseconds pollInterval = std::chrono::milliseconds (10));
 
     std::string name (WindowId window) const;
     juce::Rectangle<int> bounds (WindowId window) const;
