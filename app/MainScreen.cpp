@@ -8,10 +8,18 @@ MainScreen::MainScreen()
 
     rackData = std::make_unique<RackData>();
 
+    for (int r = 0; r < RackData::numRacks; ++r)
+        rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
+
     setSize (width, height);
 }
 
-MainScreen::~MainScreen() = default;
+MainScreen::~MainScreen()
+{
+    // The rack threads and their link readers stop before anything they use goes.
+    for (auto& comms : rackComms)
+        comms.reset();
+}
 
 void MainScreen::paint (juce::Graphics& g)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RackData.h"
+#include "comms/RackComms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,6 +26,7 @@ public:
 
 private:
     std::unique_ptr<RackData> rackData;
+    std::array<std::unique_ptr<RackComms>, RackData::numRacks> rackComms;
     juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainScreen)

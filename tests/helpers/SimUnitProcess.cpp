@@ -1,15 +1,15 @@
 #include "helpers/SimUnitProcess.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -21,7 +21,7 @@ namespace
     std::string newLogPath()
     {
         static std::atomic<int> counter { 0 };
-        return ::testing::TempDir() + "qdx-simunit-" + std::to_string (::getpid()) + "-"
+        return std::filesystem::temp_directory_path().string() + "/qdx-simunit-" + std::to_string (::getpid()) + "-"
                  + std::to_string (++counter) + ".log";
     }
 
@@ -45,7 +45,6 @@ std::vector<std::uint8_t> SimUnitProcess::LogLine::payload() const
 
 SimUnitProcess::SimUnitProcess (const std::vector<std::string>& units) : logPath (newLogPath())
 {
-    std::signal (SIGPIPE, SIG_IGN);   // a unit program that ended must fail the test, not end it
     std::vector<std::string> args { QDX_SIMUNIT_PATH, "--log", logPath };
 
     for (auto& unit : units)
@@ -61,9 +60,12 @@ SimUnitProcess::SimUnitProcess (const std::vector<std::string>& units) : logPath
 
     argv.push_back (nullptr);
 
+    // The input is a socket pair, so a write to a program that has ended fails with MSG_NOSIGNAL
+    // instead of raising SIGPIPE: the process keeps the default action, under which a SIGPIPE
+    // from the code under test ends the test.
     int input[2], output[2];
 
-    if (::pipe (input) != 0 || ::pipe (output) != 0)
+    if (::socketpair (AF_UNIX, SOCK_STREAM, 0, input) != 0 || ::pipe (output) != 0)
         throw std::runtime_error ("pipe failed");
 
     posix_spawn_file_actions_t actions;
@@ -119,8 +121,14 @@ std::string SimUnitProcess::readLine()
 void SimUnitProcess::command (const std::string& line)
 {
     const auto text = line + "\n";
-    ASSERT_EQ (::write (toChild, text.data(), text.size()), (ssize_t) text.size());
-    EXPECT_EQ (readLine(), "ok") << "simulated unit command: " << line;
+
+    if (::send (toChild, text.data(), text.size(), MSG_NOSIGNAL) != (ssize_t) text.size())
+        throw std::runtime_error ("the simulated unit has ended");
+
+    const auto answer = readLine();
+
+    if (answer != "ok")
+        throw std::runtime_error ("simulated unit command '" + line + "': " + answer);
 }
 
 std::vector<SimUnitProcess::LogLine> SimUnitProcess::log (const std::string& address) const
@@ -141,7 +149,7 @@ std::vector<SimUnitProcess::LogLine> SimUnitProcess::log (const std::string& add
         LogLine line;
         std::string hex;
 
-        if (! (words >> micros >> line.address >> line.kind))
+        if (! (words >> micros >> line.address >> line.connection >> line.kind))
             continue;
 
         words >> hex;

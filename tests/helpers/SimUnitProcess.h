@@ -11,7 +11,7 @@
 /**
     A simulated unit program (tools/simunit) run as a child process for one test: it starts
     the units given, sends them commands on the program's input and reads back its log of the
-    frames the units received.
+    frames the units received. Tests and benchmarks use it.
 */
 class SimUnitProcess
 {
@@ -21,6 +21,7 @@ public:
     {
         std::chrono::steady_clock::time_point time;
         std::string address;
+        int connection = 0;                 // numbered from 1 in the order they were accepted
         std::string kind;                   // "frame", "open" or "close"
         std::vector<std::uint8_t> bytes;    // a frame's header and payload
 
@@ -34,7 +35,7 @@ public:
     /** Closes the program's input, which ends it, and removes its log. */
     ~SimUnitProcess();
 
-    /** Sends one command line; fails the test unless the program answers "ok". */
+    /** Sends one command line; throws std::runtime_error unless the program answers "ok". */
     void command (const std::string& line);
 
     /** Every line logged so far, in order; only those of one address if one is given. */

@@ -8,7 +8,10 @@ using asio::ip::tcp;
 class ControlService::Session : public std::enable_shared_from_this<Session>
 {
 public:
-    Session (ControlService& s, tcp::socket sock) : service (s), socket (std::move (sock)) {}
+    Session (ControlService& s, tcp::socket sock)
+        : id (s.log.newConnection()), service (s), socket (std::move (sock)) {}
+
+    const int id;
 
     void start()    { readHeader(); }
 
@@ -56,7 +59,7 @@ private:
 
         if (UnitWire::headerMagic (header.data()) != UnitWire::magic || length > UnitWire::maxPayload)
         {
-            service.log.frame (service.unit.spec.ip, Bytes (header.begin(), header.end()));
+            service.log.frame (service.unit.spec.ip, id, Bytes (header.begin(), header.end()));
             return close();
         }
 
@@ -75,7 +78,7 @@ private:
     {
         Bytes frame (header.begin(), header.end());
         frame.insert (frame.end(), payload.begin(), payload.end());
-        service.log.frame (service.unit.spec.ip, frame);
+        service.log.frame (service.unit.spec.ip, id, frame);
         service.handlePayload (*this, payload);
         readHeader();
     }
@@ -127,8 +130,12 @@ void ControlService::acceptNext()
 
                                auto session = std::make_shared<Session> (*this, std::move (socket));
                                sessions.insert (session);
-                               log.event (unit.spec.ip, "open");
-                               session->start();
+                               log.event (unit.spec.ip, session->id, "open");
+                               if (hangingUp)
+                                   session->close();
+                               else
+                                   session->start();
+
                                acceptNext();
                            });
 }
@@ -161,7 +168,7 @@ void ControlService::sendRaw (const Bytes& bytes)
 void ControlService::ended (const std::shared_ptr<Session>& session)
 {
     if (sessions.erase (session) > 0)
-        log.event (unit.spec.ip, "close");
+        log.event (unit.spec.ip, session->id, "close");
 }
 
 void ControlService::handlePayload (Session& session, const Bytes& payload)

@@ -11,7 +11,7 @@
 /**
     A unit's rack control service on TCP port 51001: accepts the program's control links, logs
     every frame received, and answers the messages as a unit does. Tests make it misbehave:
-    refuse connections, stay silent, drop its links, or send any frame or bytes they give.
+    refuse connections, close each one as soon as it is accepted, stay silent, drop its links, or send any frame or bytes they give.
 */
 class ControlService
 {
@@ -21,6 +21,7 @@ public:
 
     void setRefusing (bool shouldRefuse);
     void setSilent (bool shouldBeSilent)     { silent = shouldBeSilent; }
+    void setHangingUp (bool shouldHangUp)    { hangingUp = shouldHangUp; }
     void dropConnections();
 
     /** Sends the bytes as they are on every open link. */
@@ -35,6 +36,7 @@ private:
     boost::asio::ip::tcp::acceptor acceptor;
     std::set<std::shared_ptr<Session>> sessions;
     bool silent = false;
+    bool hangingUp = false;
 
     void listen();
     void acceptNext();

@@ -11,20 +11,20 @@ FrameLog::FrameLog (const std::string& path) : file (path, std::ios::out | std::
         throw std::runtime_error ("cannot open the log " + path);
 }
 
-void FrameLog::startLine (const std::string& address)
+void FrameLog::startLine (const std::string& address, int connection)
 {
     const auto now = std::chrono::steady_clock::now().time_since_epoch();
-    file << std::chrono::duration_cast<std::chrono::microseconds> (now).count() << ' ' << address;
+    file << std::chrono::duration_cast<std::chrono::microseconds> (now).count() << ' ' << address << ' ' << connection;
 }
 
-void FrameLog::frame (const std::string& address, const Bytes& bytes)
+void FrameLog::frame (const std::string& address, int connection, const Bytes& bytes)
 {
-    startLine (address);
+    startLine (address, connection);
     file << " frame " << Hex::encode (bytes) << std::endl;
 }
 
-void FrameLog::event (const std::string& address, const char* what)
+void FrameLog::event (const std::string& address, int connection, const char* what)
 {
-    startLine (address);
+    startLine (address, connection);
     file << ' ' << what << std::endl;
 }

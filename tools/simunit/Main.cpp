@@ -12,6 +12,7 @@
 // Commands (one a line; each is answered with one line, "ok" or "error <reason>"):
 //   drop ADDRESS                     close the unit's open control links
 //   refuse ADDRESS on|off            stop / start listening: connects are refused meanwhile
+//   hangup ADDRESS on|off            accept connections (logged) and close each one at once
 //   silent ADDRESS on|off            keep receiving and logging, but answer nothing
 //   frame ADDRESS HEX                send one frame (right magic and length) with this payload
 //   raw ADDRESS HEX                  send these bytes as they are (a wrong magic, a header that

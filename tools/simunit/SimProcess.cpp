@@ -66,6 +66,7 @@ std::string SimProcess::execute (const std::string& line)
         if (command == "drop")              unit.control.dropConnections();
         else if (command == "refuse")       unit.control.setRefusing (onOff (a));
         else if (command == "silent")       unit.control.setSilent (onOff (a));
+        else if (command == "hangup")       unit.control.setHangingUp (onOff (a));
         else if (command == "frame")        unit.control.sendRaw (UnitWire::frame (Hex::decode (a)));
         else if (command == "raw")          unit.control.sendRaw (Hex::decode (a));
         else if (command == "set")          unit.state.setReportByte (std::stoi (a), (std::size_t) std::stoi (b), byteValue (c));
