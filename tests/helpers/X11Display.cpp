@@ -10,6 +10,14 @@
 namespace
 {
     Display* displayOf (void* connection)    { return static_cast<Display*> (connection); }
+
+    // Windows of other programs can go at any moment between two requests about them; a request
+    // about a window that has gone fails, and the caller sees the failure in its result. Xlib's
+    // own handler would end the process instead.
+    int ignoreError (Display*, XErrorEvent*)    { return 0; }
+
+    int numOpenDisplays = 0;
+    XErrorHandler previousErrorHandler = nullptr;
 }
 
 //==============================================================================
@@ -34,12 +42,17 @@ struct X11Display::PropertyData
 X11Display::X11Display()
     : connection (XOpenDisplay (nullptr))
 {
+    if (numOpenDisplays++ == 0)
+        previousErrorHandler = XSetErrorHandler (ignoreError);
 }
 
 X11Display::~X11Display()
 {
     if (connection != nullptr)
         XCloseDisplay (displayOf (connection));
+
+    if (--numOpenDisplays == 0)
+        XSetErrorHandler (previousErrorHandler);
 }
 
 juce::Rectangle<int> X11Display::screenBounds() const
