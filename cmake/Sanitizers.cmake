@@ -2,5 +2,8 @@
 # concurrency tests see every access.
 if(QDX_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+    # GCC notes at every Asio handler that the sanitizer does not model atomic_thread_fence;
+    # Asio's handler queues are mutex-protected, which the sanitizer does see.
+    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
     add_link_options(-fsanitize=thread)
 endif()
