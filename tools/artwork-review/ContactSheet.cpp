@@ -11,6 +11,7 @@ namespace
     const juce::Colour sheetColour { 0xff313235 };   // the main window's fill
     constexpr int margin = 12;
     constexpr int captionHeight = 14;
+    constexpr int widgetRowHeight = 2 * 46 * 2 + 4;
 
     int zoomFor (const juce::Image& image)
     {
@@ -21,7 +22,7 @@ namespace
     {
         g.setColour (juce::Colours::lightgrey);
         g.setFont (12.0f);
-        g.drawText (text, x, y, 300, captionHeight, juce::Justification::left, false);
+        g.drawText (text, x, y, 900, captionHeight, juce::Justification::left, false);
     }
 
     juce::Image snapshot (juce::Component& component)
@@ -32,7 +33,7 @@ namespace
 
 juce::Image ContactSheet::widgets()
 {
-    juce::Image strip (juce::Image::ARGB, 1184, 120, true);
+    juce::Image strip (juce::Image::ARGB, 1184, widgetRowHeight, true);
     juce::Graphics g (strip);
     auto x = 0;
 
@@ -41,6 +42,8 @@ juce::Image ContactSheet::widgets()
         Knob knob ("knob", 0, 0, knobImageSet[0].load(), knobImageSet[1].load(),
                    knobImageSet[2].load(), knobImageSet[3].load());
         knob.setRange (0.0, 1.0, 0.02);
+        knob.setSliderStyle (juce::Slider::RotaryVerticalDrag);
+        knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
         knob.setBounds (0, 0, 76, 76);
         knob.setValue (position, juce::dontSendNotification);
         knob.updateImage();
@@ -56,7 +59,7 @@ juce::Image ContactSheet::widgets()
             const auto face = set[0].load();
             button.setBounds (0, 0, face.getWidth(), face.getHeight());
             button.setToggleState (on, juce::dontSendNotification);
-            g.drawImageAt (snapshot (button).rescaled (face.getWidth() * 2, face.getHeight() * 2), x, on ? 0 : 60);
+            g.drawImageAt (snapshot (button).rescaled (face.getWidth() * 2, face.getHeight() * 2), x, on ? 0 : widgetRowHeight / 2);
         }
 
         x += set[0].load().getWidth() * 2 + 4;
@@ -68,7 +71,7 @@ juce::Image ContactSheet::widgets()
 juce::Image ContactSheet::images()
 {
     constexpr int width = 1220;
-    juce::Image sheet (juce::Image::ARGB, width, 1200, true);
+    juce::Image sheet (juce::Image::ARGB, width, 2400, true);
     juce::Graphics g (sheet);
     g.fillAll (sheetColour);
 
@@ -100,7 +103,7 @@ juce::Image ContactSheet::images()
     y += rowHeight + captionHeight + margin;
     drawCaption (g, "Knob at 0, 0.25, 0.5, 0.75, 1 and the seven button sets on (top) and off (bottom), x2", margin, y);
     g.drawImageAt (widgets(), margin, y + captionHeight);
-    y += 120 + captionHeight + margin;
+    y += widgetRowHeight + captionHeight + margin;
 
     KMTBrivexDisplay readout;
     readout.channelIndex = 0;

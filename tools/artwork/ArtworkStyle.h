@@ -31,9 +31,13 @@ struct ArtworkStyle
     /** The condensed bold sans face in which the panel's legends are printed. */
     static juce::Font legendFont (float height);
 
-    /** Draws text centred on a point, in the legend colour unless another is given. */
+    /** Draws text centred on a point, in the legend colour unless another is given, narrowed
+        where it would be wider than maxWidth. */
     static void drawLegend (juce::Graphics&, const juce::String& text, juce::Point<float> centre,
-                            float height, juce::Colour colour = legend);
+                            float height, juce::Colour colour = legend, float maxWidth = 1000.0f);
+
+    /** The width of a legend as drawLegend prints it. */
+    static float legendWidth (const juce::String& text, float height, float maxWidth = 1000.0f);
 
     /** A soft shadow of a shape, drawn by blurring its silhouette. */
     static void drawSoftShadow (juce::Graphics&, const juce::Path& shape, juce::Colour colour,

@@ -59,23 +59,27 @@ void ButtonArt::drawUnlitCap (juce::Graphics& g, juce::Rectangle<float> area, bo
 void ButtonArt::drawLitCap (juce::Graphics& g, juce::Rectangle<float> area, juce::Colour colour, bool pressed)
 {
     const auto centre = area.getCentre();
-    const auto strength = pressed ? 0.82f : 1.0f;
+    const auto strength = pressed ? 0.8f : 1.0f;
 
     // The glow that the lit cap throws onto the panel around it.
-    ArtworkStyle::drawSoftShadow (g, roundedSquare (area, capCorner), colour.withAlpha (0.55f * strength),
-                                  2.2f, {});
+    ArtworkStyle::drawSoftShadow (g, roundedSquare (area, capCorner), colour.withAlpha (0.6f * strength), 2.4f, {});
 
-    g.setGradientFill (juce::ColourGradient (colour.brighter (0.9f).withMultipliedSaturation (0.6f), centre.x, centre.y - 1.0f,
-                                             colour.darker (pressed ? 0.55f : 0.35f), area.getX(), area.getY(), true));
+    // The light behind the diffuser is brightest in the middle and falls off to the edges.
+    g.setGradientFill (juce::ColourGradient (colour.brighter (pressed ? 0.25f : 0.5f), centre.x, centre.y,
+                                             colour.darker (pressed ? 0.6f : 0.35f), area.getX() - 2.0f, area.getY() - 2.0f, true));
     g.fillRoundedRectangle (area, capCorner);
 
-    // The frosted lens: a soft highlight over the upper half.
-    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white.withAlpha (0.38f * strength), area.getY(),
+    g.setGradientFill (juce::ColourGradient (juce::Colours::white.withAlpha (0.35f * strength), centre.x, centre.y,
+                                             juce::Colours::white.withAlpha (0.0f), centre.x + 7.0f, centre.y, true));
+    g.fillEllipse (juce::Rectangle<float> (14.0f, 14.0f).withCentre (centre));
+
+    // The frosted lens catches the light above along its upper half.
+    g.setGradientFill (juce::ColourGradient::vertical (juce::Colours::white.withAlpha (0.22f * strength), area.getY(),
                                                        juce::Colours::white.withAlpha (0.0f), centre.y));
     g.fillRoundedRectangle (area.reduced (1.2f).withHeight (area.getHeight() * 0.5f), capCorner - 1.0f);
 
-    g.setColour (colour.darker (0.8f).withAlpha (0.9f));
-    g.drawRoundedRectangle (area.reduced (0.25f), capCorner, 0.6f);
+    g.setColour (colour.darker (1.2f).withAlpha (0.9f));
+    g.drawRoundedRectangle (area.reduced (0.25f), capCorner, 0.7f);
 }
 
 juce::Image ButtonArt::squareButton (std::optional<juce::Colour> lit, bool pressed)

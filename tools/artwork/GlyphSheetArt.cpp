@@ -126,9 +126,9 @@ void GlyphSheetArt::drawSign (juce::Graphics& g, juce::Point<float> cellOrigin, 
     if (plus)
         g.fillRect (juce::Rectangle<float> (weight, arm * 2.0f).withCentre ({ centreX, signY }));
 
-    const auto small = 1.5f;
-    drawFigure (g, S::b | S::c | S::d | S::e | S::g, { cellOrigin.x + 2.0f, cellOrigin.y + 15.0f, 5.0f, 10.0f }, small);
-    drawFigure (g, S::c | S::d | S::e | S::f | S::g | S::a, { cellOrigin.x + 8.0f, cellOrigin.y + 15.0f, 5.0f, 10.0f }, small);
+    g.setFont (juce::Font ("DejaVu Sans", "Condensed Bold", 9.5f));
+    g.drawText ("dB", juce::Rectangle<float> (cellOrigin.x + 1.0f, cellOrigin.y + 14.0f, 13.0f, 12.0f),
+                juce::Justification::centred, false);
 }
 
 void GlyphSheetArt::drawGlowing (juce::Graphics& g, juce::Image& layer)

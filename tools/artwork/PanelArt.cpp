@@ -88,8 +88,16 @@ namespace
 
     void drawLeftAlignedLegend (juce::Graphics& g, const juce::String& text, float x, float centreY, float height)
     {
-        const auto width = ArtworkStyle::legendFont (height).getStringWidthFloat (text);
+        const auto width = ArtworkStyle::legendWidth (text, height);
         ArtworkStyle::drawLegend (g, text, { x + width / 2.0f + 1.0f, centreY }, height);
+    }
+
+    void drawRightAlignedLegend (juce::Graphics& g, const juce::String& text, float right, float centreY,
+                                 float height, float maxWidth)
+    {
+        const auto width = ArtworkStyle::legendWidth (text, height, maxWidth);
+        ArtworkStyle::drawLegend (g, text, { right - width / 2.0f - 1.0f, centreY }, height,
+                                  ArtworkStyle::legend, maxWidth);
     }
 
     /** Smooths a row of noise with a running average, for the long streaks of brushed metal. */
@@ -221,10 +229,26 @@ void PanelArt::drawChannelStrip (juce::Graphics& g, int channel)
     ArtworkStyle::drawLegend (g, juce::String (channel + 1), plate.getCentre().translated (0.0f, 0.3f), 10.5f,
                               juce::Colour (0xff1b1c1f));
 
+    // The legends sit on the inner side of each column of buttons: right of the upper three,
+    // left of the lower three, between them and the input socket.
     for (const auto& button : Strip::buttons)
     {
         const auto cap = capOf ({ x0 + button.x, button.y });
-        drawLeftAlignedLegend (g, button.legend, cap.getRight() + 2.0f, cap.getCentreY(), legendHeight);
+
+        if (button.x < Strip::knob.x)
+            drawLeftAlignedLegend (g, button.legend, cap.getRight() + 2.0f, cap.getCentreY(), legendHeight);
+        else
+            drawRightAlignedLegend (g, button.legend, cap.getX() - 1.5f, cap.getCentreY(), legendHeight, 16.0f);
+    }
+
+    if (channel < 7)
+    {
+        // A groove between this strip and the next.
+        const auto grooveX = x0 + Strip::pitch + Strip::buttons[0].x + 1.0f;
+        g.setColour (juce::Colours::black.withAlpha (0.35f));
+        g.fillRect (juce::Rectangle<float> (grooveX - 1.0f, 3.0f, 1.0f, (float) height - 6.0f));
+        g.setColour (juce::Colours::white.withAlpha (0.05f));
+        g.fillRect (juce::Rectangle<float> (grooveX, 3.0f, 1.0f, (float) height - 6.0f));
     }
 
     ArtworkStyle::drawLegend (g, "SIG", lampCentre (Strip::channelLamp.translated (x0, 0.0f)).translated (0.0f, 11.0f),
@@ -308,7 +332,7 @@ void PanelArt::drawUnitSection (juce::Graphics& g)
 
     for (const auto& lamp : Unit::statusLamps)
         ArtworkStyle::drawLegend (g, lamp.legend, lampCentre (origin + juce::Point<float> (lamp.x, lamp.y)).translated (0.0f, 11.0f),
-                                  smallLegendHeight);
+                                  smallLegendHeight, ArtworkStyle::legend, Unit::lampSpacing - 2.0f);
 
     const auto lockCap = capOf (origin + Unit::lockButton);
     ArtworkStyle::drawLegend (g, "USB", { lockCap.getX() - 11.0f, lockCap.getCentreY() }, legendHeight);
