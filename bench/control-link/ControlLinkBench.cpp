@@ -9,6 +9,11 @@
 #include "helpers/SimUnitProcess.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -68,7 +73,7 @@ namespace
     std::vector<Change> raiseChanges (Racks& racks, int rackCount, int rounds)
     {
         std::mt19937 random (1234);
-        std::uniform_int_distribution<int> extraMs (0, 60);
+        std::uniform_int_distribution<int> extraMs (5, 65);   // after the unit's answer to the last change
         std::vector<Change> changes;
 
         for (int round = 0; round < rounds; ++round)
@@ -130,7 +135,7 @@ namespace
         const auto ms = latencies (racks, changes);
         std::cout << "latency, " << rackCount << (rackCount == 1 ? " rack:  " : " racks: ")
                   << ms.size() << " of " << changes.size() << " changes arrived, median "
-                  << percentile (ms, 50) << " ms, 99th percentile " << percentile (ms, 99) << " ms\n";
+                  << percentile (ms, 50) << " ms, 99th percentile " << percentile (ms, 99) << " ms" << std::endl;
     }
 
     void printFrameRate()
@@ -160,7 +165,7 @@ namespace
         const auto frames = racks.units.frames (unitAddress (0));
         const auto inWindow = std::count_if (frames.begin(), frames.end(),
                                              [&] (auto& f) { return f.time >= start && f.time < end; });
-        std::cout << "frame rate, 1 rack with every item dirty: " << (double) inWindow / 5.0 << " frames/s\n";
+        std::cout << "frame rate, 1 rack with every item dirty: " << (double) inWindow / 5.0 << " frames/s" << std::endl;
     }
 
     double cpuSeconds()
@@ -171,11 +176,42 @@ namespace
              + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
     }
 
+    /** CPU seconds of this process's threads, summed by thread name, from /proc. */
+    std::map<std::string, double> cpuByThreadName()
+    {
+        std::map<std::string, double> seconds;
+        const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
+
+        for (auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+        {
+            std::ifstream stat (task.path() / "stat");
+            std::string text ((std::istreambuf_iterator<char> (stat)), std::istreambuf_iterator<char>());
+            const auto open = text.find ('('), close = text.rfind (')');
+
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+
+            std::istringstream fields (text.substr (close + 2));
+            std::string field;
+            double utime = 0, stime = 0;
+
+            for (int i = 3; i <= 15 && fields >> field; ++i)
+            {
+                if (i == 14) utime = std::stod (field);
+                if (i == 15) stime = std::stod (field);
+            }
+
+            seconds[text.substr (open + 1, close - open - 1)] += (utime + stime) / ticksPerSecond;
+        }
+
+        return seconds;
+    }
+
     void printIdleCpu()
     {
         Racks racks (8);
         const int seconds = 20;
-        const auto cpuBefore = cpuSeconds();
+        const auto cpuBefore = cpuSeconds();   // the process's threads, the link readers included
         const auto start = Clock::now();
 
         for (int s = 0; s < seconds; ++s)
@@ -189,7 +225,10 @@ namespace
         const auto wall = std::chrono::duration<double> (Clock::now() - start).count();
         const auto polls = racks.units.frames().size();
         std::cout << "idle CPU, 8 linked racks with 1 s polls: " << 100.0 * (cpuSeconds() - cpuBefore) / wall
-                  << " % of one core over " << wall << " s (" << polls << " frames received)\n";
+                  << " % of one core over " << wall << " s (" << polls << " frames received)" << std::endl;
+
+        for (auto& [name, cpu] : cpuByThreadName())
+            std::cout << "    threads \"" << name << "\": " << cpu << " s of CPU since they started\n";
     }
 }
 
