@@ -1,3 +1,5 @@
+// The framework's X11 declarations, for MainWindow::holdNativeSize.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "app/QDX_DEVApplication.h"
 
 //==============================================================================
@@ -20,6 +22,43 @@ void QDX_DEVApplication::MainWindow::showMainScreen (std::shared_ptr<MainScreen>
     mainScreen->setVisible (true);
     addAndMakeVisible (*mainScreen);
 }
+
+#if JUCE_LINUX || JUCE_BSD
+// The framework's X11 window writes a fixed-size window's minimum and maximum size hints and then,
+// in the same bounds change, replaces them with the bare position and size; its first paint sends
+// the bounds once more. So a window manager would still offer to resize the window. This paints
+// the window once, now, and then writes the four hints together.
+void QDX_DEVApplication::MainWindow::holdNativeSize()
+{
+    auto* peer = getPeer();
+
+    if (peer == nullptr)
+        return;
+
+    peer->performAnyPendingRepaintsNow();
+
+    const auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds());
+    auto* x11 = juce::X11Symbols::getInstance();
+    const juce::XWindowSystemUtilities::ScopedXLock xLock;
+
+    if (auto* hints = x11->xAllocSizeHints())
+    {
+        hints->flags = USPosition | USSize | PMinSize | PMaxSize;
+        hints->x = bounds.getX();
+        hints->y = bounds.getY();
+        hints->width = hints->min_width = hints->max_width = bounds.getWidth();
+        hints->height = hints->min_height = hints->max_height = bounds.getHeight();
+
+        auto* display = juce::XWindowSystem::getInstance()->getDisplay();
+        x11->xSetWMNormalHints (display, (::Window) peer->getNativeHandle(), hints);
+        x11->xFree (hints);
+        x11->xFlush (display);
+    }
+}
+#else
+// Elsewhere the native window takes its fixed size from the style flags.
+void QDX_DEVApplication::MainWindow::holdNativeSize() {}
+#endif
 
 void QDX_DEVApplication::MainWindow::userTriedToCloseWindow()
 {
@@ -49,6 +88,7 @@ void QDX_DEVApplication::initialise (const juce::String&)
     window->setName ("Veln 3906 QDX");
     window->centreWithSize (MainScreen::width, MainScreen::height);
     window->setVisible (true);
+    window->holdNativeSize();
 
     mainWindow = std::move (window);
 }

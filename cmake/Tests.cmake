@@ -3,13 +3,21 @@
 #   *NetworkTests.cpp  open sockets or start processes that do  (label network)
 #   *Tests.cpp         everything else                          (label unit)
 # Every test runs inside the private network namespace of scripts/isolated with HOME pointing at
-# a temporary folder (scripts/run-tests sets both up).
+# a temporary folder, against a private X display (scripts/test sets all three up).
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
 file(GLOB_RECURSE QDX_TEST_HELPERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/helpers/*.cpp)
+# The X11 client through which the GUI tests look at the application's window exists on Linux only.
+if(NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    list(FILTER QDX_TEST_HELPERS EXCLUDE REGEX "/X11[^/]*\\.cpp$")
+endif()
 add_library(qdx_test_helpers STATIC ${QDX_TEST_HELPERS})
 target_link_libraries(qdx_test_helpers PUBLIC qdx_core GTest::gtest GTest::gmock)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_package(X11 REQUIRED)
+    target_link_libraries(qdx_test_helpers PUBLIC X11::X11)
+endif()
 target_include_directories(qdx_test_helpers PUBLIC ${CMAKE_SOURCE_DIR}/tests)
 target_compile_definitions(qdx_test_helpers PUBLIC
     QDX_BUILD_DIR="${CMAKE_BINARY_DIR}"
@@ -46,3 +54,8 @@ endfunction()
 qdx_add_test_executable(qdx_unit_tests unit ${QDX_UNIT_TESTS})
 qdx_add_test_executable(qdx_gui_tests gui ${QDX_GUI_TESTS})
 qdx_add_test_executable(qdx_network_tests network ${QDX_NETWORK_TESTS})
+
+# The artwork generator's own test draws with the generator's code.
+if(TARGET qdx_unit_tests AND TARGET qdx_artwork_painter)
+    target_link_libraries(qdx_unit_tests PRIVATE qdx_artwork_painter)
+endif()

@@ -43,9 +43,11 @@ std::vector<std::uint8_t> SimUnitProcess::LogLine::payload() const
                                      : std::vector<std::uint8_t>();
 }
 
-SimUnitProcess::SimUnitProcess (const std::vector<std::string>& units) : logPath (newLogPath())
+SimUnitProcess::SimUnitProcess (const std::vector<std::string>& units, const std::vector<std::string>& launcher)
+    : logPath (newLogPath())
 {
-    std::vector<std::string> args { QDX_SIMUNIT_PATH, "--log", logPath };
+    auto args = launcher;
+    args.insert (args.end(), { QDX_SIMUNIT_PATH, "--log", logPath });
 
     for (auto& unit : units)
     {
@@ -74,7 +76,7 @@ SimUnitProcess::SimUnitProcess (const std::vector<std::string>& units) : logPath
     posix_spawn_file_actions_adddup2 (&actions, output[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose (&actions, input[1]);
     posix_spawn_file_actions_addclose (&actions, output[0]);
-    const auto result = ::posix_spawn (&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    const auto result = ::posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy (&actions);
     ::close (input[0]);
     ::close (output[1]);

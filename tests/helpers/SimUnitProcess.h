@@ -29,8 +29,10 @@ public:
         std::vector<std::uint8_t> payload() const;
     };
 
-    /** Starts one unit per entry, each an option text of the program: "ip=127.0.0.2,name=A". */
-    explicit SimUnitProcess (const std::vector<std::string>& units);
+    /** Starts one unit per entry, each an option text of the program: "ip=127.0.0.2,name=A".
+        A launcher (a command prefix such as the units' namespace runner) goes in front. */
+    explicit SimUnitProcess (const std::vector<std::string>& units,
+                             const std::vector<std::string>& launcher = {});
 
     /** Closes the program's input, which ends it, and removes its log. */
     ~SimUnitProcess();

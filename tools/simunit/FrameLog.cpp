@@ -28,3 +28,14 @@ void FrameLog::event (const std::string& address, int connection, const char* wh
     startLine (address, connection);
     file << ' ' << what << std::endl;
 }
+
+void FrameLog::entry (const std::string& address, int connection, const char* kind, const Bytes& bytes)
+{
+    startLine (address, connection);
+    file << ' ' << kind;
+
+    if (! bytes.empty())
+        file << ' ' << Hex::encode (bytes);
+
+    file << std::endl;
+}

@@ -1,10 +1,12 @@
 // qdx_simunit: one or more simulated preamplifier units in one process, for tests, benchmarks
-// and the demo. Each unit serves the rack control port 51001 on its own address.
+// and the demo. Each unit serves the rack control port 51001 and the discovery port 51000 on
+// its own address; the discovery record carries the unit's type, fw, name, mac and ip.
 //
 // Command line:
 //   qdx_simunit --log FILE --unit ip=ADDRESS[,name=NAME][,mac=MAC][,type=N][,fw=N] [--unit ...]
-//     --log FILE   every frame a unit receives, and every control connection it accepts and
-//                  ends, is appended to FILE as one line (format in FrameLog.h)
+//     --log FILE   every frame a unit receives, every control connection it accepts and
+//                  ends, and every discovery connection, request and reply is appended to
+//                  FILE as one line (format in FrameLog.h)
 //     --unit ...   one unit; only ip= is required
 //   The process prints "ready" once every unit listens, then reads commands on standard input.
 //   It ends at the end of its input or at "quit".
@@ -20,6 +22,11 @@
 //   set ADDRESS ITEM BYTE VALUE      change byte 4..13 of item 0..8's report on the unit's side;
 //                                    the item is reported with the answer to the next poll
 //   indicators ADDRESS MASK1 MASK2   the masks of the indicator report that answers a poll
+//   discovery ADDRESS normal|silent|short
+//                                    on port 51000: answer queries and renames with the
+//                                    record / accept, log and answer nothing / answer the
+//                                    record's first 10 bytes and close
+//   type ADDRESS N                   the device type that the discovery record reports
 //   quit
 //
 // Numbers may be written in decimal or as 0x.. hex. The unit answers msgItemValues with the

@@ -71,6 +71,8 @@ std::string SimProcess::execute (const std::string& line)
         else if (command == "raw")          unit.control.sendRaw (Hex::decode (a));
         else if (command == "set")          unit.state.setReportByte (std::stoi (a), (std::size_t) std::stoi (b), byteValue (c));
         else if (command == "indicators")   unit.state.setIndicators (byteValue (a), byteValue (b));
+        else if (command == "discovery")    unit.discovery.setMode (DiscoveryService::parseMode (a));
+        else if (command == "type")         unit.discovery.setDeviceType (std::stoi (a));
         else throw std::invalid_argument ("unknown command '" + command + "'");
 
         return "ok";

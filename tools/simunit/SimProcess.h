@@ -2,6 +2,7 @@
 
 #include "CommandConsole.h"
 #include "ControlService.h"
+#include "DiscoveryService.h"
 
 #include <list>
 
@@ -21,10 +22,11 @@ private:
     struct Unit
     {
         Unit (boost::asio::io_context& io, const UnitSpec& spec, FrameLog& log)
-            : state (spec), control (io, state, log) {}
+            : state (spec), control (io, state, log), discovery (io, state.spec, log) {}
 
         SimUnit state;
         ControlService control;
+        DiscoveryService discovery;
     };
 
     boost::asio::io_context io;

@@ -1,0 +1,330 @@
+#include "comms/BoostSocketTCP.h"
+#include "comms/GenericCommsBaseError.h"
+
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace qComms
+{
+
+namespace
+{
+    using Clock = std::chrono::steady_clock;
+
+    std::int64_t millisecondsSince (Clock::time_point start)
+    {
+        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - start);
+        return elapsed.count() / 1000;
+    }
+
+    // Boost's read and write templates give a pointer parameter the default 0, which the
+    // project's warning flags would report at every call.
+   #pragma GCC diagnostic push
+   #pragma GCC diagnostic ignored "-Wzero-as-null-pointer-constant"
+    std::size_t writeAll (boost::asio::ip::tcp::socket& socket, const void* bytes, std::size_t size)
+    {
+        return boost::asio::write (socket, boost::asio::buffer (bytes, size));
+    }
+
+    std::size_t readAll (boost::asio::ip::tcp::socket& socket, void* bytes, std::size_t size)
+    {
+        return boost::asio::read (socket, boost::asio::buffer (bytes, size));
+    }
+   #pragma GCC diagnostic pop
+}
+
+//==============================================================================
+/** What a timed read shares with its pending socket operation: the operation reads into its
+    own buffer and publishes its outcome here, so it may outlive the call that started it. */
+struct BoostSocketTCP::TimedRead
+{
+    explicit TimedRead (std::size_t size) : data (size) {}
+
+    std::vector<std::uint8_t> data;
+    std::size_t filled = 0;                  // touched by the operation only
+    ErrorCode error;                         // written before transferred is published
+    std::atomic<std::size_t> transferred { 0 };
+};
+
+//==============================================================================
+std::shared_ptr<BoostSocketTCP> BoostSocketTCP::create (boost::asio::io_context& context)
+{
+    return std::shared_ptr<BoostSocketTCP> (new BoostSocketTCP (context));
+}
+
+BoostSocketTCP::BoostSocketTCP (boost::asio::io_context& context)
+    : ioContext (context),
+      socket (std::make_shared<boost::asio::ip::tcp::socket> (context))
+{
+    linkName = "Veln Discovery";
+}
+
+BoostSocketTCP::~BoostSocketTCP()
+{
+    BoostSocketTCP::disconnect();
+}
+
+//==============================================================================
+bool BoostSocketTCP::connect (std::uint16_t newPort, const std::string& address)
+{
+    const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+
+    try
+    {
+        peerAddress = address.empty() ? linkName : address;
+        port = newPort;
+        endpoint.reset();
+
+        const auto target = address.empty() ? boost::asio::ip::address (boost::asio::ip::address_v4::any())
+                                            : boost::asio::ip::make_address (address);
+        endpoint = std::make_shared<boost::asio::ip::tcp::endpoint> (target, newPort);
+
+        socket->async_connect (*endpoint, [weakLink = weak_from_this()] (const ErrorCode& error)
+        {
+            if (auto link = weakLink.lock())
+                link->handleConnect (error);
+        });
+    }
+    catch (const std::exception&)
+    {
+        // No address: nothing is started, and the link never becomes connected.
+    }
+
+    return false;
+}
+
+void BoostSocketTCP::handleConnect (const ErrorCode& error)
+{
+    if (error)
+        return;
+
+    const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+    const bool open = socket->is_open();
+
+    try
+    {
+        if (open)
+            prepareConnectedSocket();
+        else
+            statusText = notConnectedText;
+    }
+    catch (const std::exception&)
+    {
+    }
+
+    // Raised last, so that a caller that sees it finds the socket fully set up.
+    connected = open;
+}
+
+void BoostSocketTCP::prepareConnectedSocket()
+{
+    socket->non_blocking (false);
+    socket->set_option (boost::asio::ip::tcp::no_delay (true));
+    statusText = socket->local_endpoint().address().to_string();
+    peerAddress = socket->remote_endpoint().address().to_string();
+}
+
+void BoostSocketTCP::disconnect()
+{
+    try
+    {
+        const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+
+        if (! socket->is_open())
+            return;
+
+        ErrorCode ignored;
+        socket->cancel (ignored);
+        socket->close (ignored);
+        connected = false;
+        statusText = notConnectedText;
+    }
+    catch (const std::exception&)
+    {
+    }
+}
+
+bool BoostSocketTCP::waitForConnected (std::uint32_t timeoutMs, bool fastPoll)
+{
+    const auto start = Clock::now();
+    const auto pollInterval = fastPoll ? std::chrono::microseconds (10) : std::chrono::microseconds (10000);
+
+    while (! connected)
+    {
+        if (millisecondsSince (start) >= (std::int64_t) timeoutMs)
+            break;
+
+        std::this_thread::sleep_for (pollInterval);
+    }
+
+    return connected;
+}
+
+//==============================================================================
+int BoostSocketTCP::write (const void* buffer, int numBytes)
+{
+    if (! socket->is_open())
+        throw GenericCommsBaseError (GenericCommsBaseError::socketNotOpen);
+
+    const std::lock_guard<std::recursive_mutex> lock (writeMutex);
+
+    if (numBytes == 0)
+        return 0;
+
+    if (numBytes < 0)
+        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+    const auto sent = writeAll (*socket, buffer, (std::size_t) numBytes);
+
+    if (sent != (std::size_t) numBytes)
+        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+    return numBytes;
+}
+
+int BoostSocketTCP::read (void* buffer, int numBytes)
+{
+    try
+    {
+        return blockingRead (buffer, numBytes);
+    }
+    catch (const std::exception&)
+    {
+        disconnect();
+        throw std::exception();
+    }
+}
+
+int BoostSocketTCP::blockingRead (void* buffer, int numBytes)
+{
+    if (! socket->is_open())
+        throw GenericCommsBaseError (GenericCommsBaseError::socketNotOpen);
+
+    const std::lock_guard<std::recursive_mutex> lock (readMutex);
+
+    if (numBytes == 0)
+        return 0;
+
+    if (numBytes < 0)
+        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+    const auto received = readAll (*socket, buffer, (std::size_t) numBytes);
+
+    if (received != (std::size_t) numBytes)
+        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+    return numBytes;
+}
+
+//==============================================================================
+int BoostSocketTCP::readWithTimeout (void* buffer, int numBytes, int timeoutMs)
+{
+    try
+    {
+        return timedRead (buffer, numBytes, timeoutMs);
+    }
+    catch (const std::exception&)
+    {
+        disconnect();   // after timedRead has released the read lock
+        throw;
+    }
+}
+
+int BoostSocketTCP::timedRead (void* buffer, int numBytes, int timeoutMs)
+{
+    if (! socket->is_open())
+        throw GenericCommsBaseError (GenericCommsBaseError::socketNotOpen);
+
+    if (numBytes < 0)
+        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+    const std::lock_guard<std::recursive_mutex> lock (readMutex);
+
+    auto record = std::make_shared<TimedRead> ((std::size_t) numBytes);
+    startReadPart (record);
+
+    // A read counts as finished only once bytes have arrived: one that fails before its first
+    // byte (the peer closes without answering) runs out the timeout.
+    for (const auto start = Clock::now(); millisecondsSince (start) < timeoutMs; )
+    {
+        if (record->transferred.load() != 0)
+            break;
+
+        std::this_thread::sleep_for (std::chrono::microseconds (100));
+    }
+
+    const auto received = record->transferred.load();
+
+    if (received == 0)
+        throw GenericCommsBaseError (GenericCommsBaseError::readTimeout);   // the disconnect cancels the read
+
+    if (record->error)
+        throw boost::system::system_error (record->error);
+
+    if (received != (std::size_t) numBytes)
+        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+    std::memcpy (buffer, record->data.data(), received);
+    return numBytes;
+}
+
+void BoostSocketTCP::startReadPart (const std::shared_ptr<TimedRead>& record)
+{
+    auto* const start = record->data.data() + record->filled;
+    const auto size = record->data.size() - record->filled;
+
+    socket->async_read_some (boost::asio::buffer (start, size),
+                             [weakLink = weak_from_this(), record] (const ErrorCode& error, std::size_t count)
+                             {
+                                 handleTimedRead (weakLink, record, error, count);
+                             });
+}
+
+bool BoostSocketTCP::continueTimedRead (const std::shared_ptr<TimedRead>& record)
+{
+    // Runs on the I/O thread; the lock keeps a disconnect on the caller's thread from closing
+    // the socket while the next part is started.
+    const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+
+    if (! socket->is_open())
+        return false;
+
+    startReadPart (record);
+    return true;
+}
+
+void BoostSocketTCP::handleTimedRead (const std::weak_ptr<BoostSocketTCP>& weakLink,
+                                      const std::shared_ptr<TimedRead>& record,
+                                      const ErrorCode& error, std::size_t count)
+{
+    record->filled += count;
+    const bool complete = record->filled == record->data.size();
+
+    if (! error && ! complete)
+        if (auto link = weakLink.lock())
+            if (link->continueTimedRead (record))
+                return;
+
+    record->error = (error || complete) ? error : boost::asio::error::make_error_code (boost::asio::error::operation_aborted);
+    record->transferred.store (record->filled);
+}
+
+//==============================================================================
+std::string BoostSocketTCP::getStatusText() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+    return statusText;
+}
+
+std::uint16_t BoostSocketTCP::getPort() const
+{
+    const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+    return port;
+}
+
+} // namespace qComms

@@ -1,0 +1,338 @@
+#include "comms/BoostSocketTCP.h"
+#include "comms/GenericCommsBaseError.h"
+#include "helpers/LocalPeer.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <future>
+#include <numeric>
+
+// The link layer against small servers in the test process (LocalPeer), all on loopback.
+
+namespace
+{
+    using qComms::BoostSocketTCP;
+    using qComms::GenericCommsBaseError;
+    using Bytes = LocalPeer::Bytes;
+    using Clock = std::chrono::steady_clock;
+
+    constexpr std::uint32_t timeoutMs = 2500;
+    const auto waitLowerBound = std::chrono::milliseconds (timeoutMs);
+    const auto waitUpperBound = std::chrono::milliseconds (timeoutMs + 1500);
+
+    /** The io_context and the one thread that runs it, as the discovery object has them. */
+    struct IoThread
+    {
+        boost::asio::io_context io;
+        boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work { io.get_executor() };
+        std::thread thread { [this] { io.run(); } };
+
+        ~IoThread()
+        {
+            io.stop();
+            thread.join();
+        }
+    };
+
+    Bytes numberedBytes (std::size_t size)
+    {
+        Bytes bytes (size);
+        std::iota (bytes.begin(), bytes.end(), std::uint8_t { 1 });
+        return bytes;
+    }
+
+    std::chrono::milliseconds timeOf (const std::function<void()>& action)
+    {
+        const auto start = Clock::now();
+        action();
+        return std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - start);
+    }
+
+    /** The error code that the call throws as a GenericCommsBaseError; -100 for any other
+        exception, -200 when it returns. */
+    int codeThrownBy (const std::function<void()>& call)
+    {
+        try { call(); }
+        catch (const GenericCommsBaseError& e)  { return e.getCode(); }
+        catch (const std::exception&)           { return -100; }
+        return -200;
+    }
+
+    bool becomesTrue (const std::function<bool()>& condition)
+    {
+        for (const auto deadline = Clock::now() + std::chrono::seconds (2); Clock::now() < deadline; )
+        {
+            if (condition())
+                return true;
+
+            std::this_thread::sleep_for (std::chrono::milliseconds (2));
+        }
+
+        return condition();
+    }
+
+    std::shared_ptr<BoostSocketTCP> connectedLink (boost::asio::io_context& io, const LocalPeer& peer)
+    {
+        auto link = BoostSocketTCP::create (io);
+        link->connect (peer.port(), "127.0.0.1");
+        EXPECT_TRUE (link->waitForConnected (timeoutMs, true));
+        return link;
+    }
+
+    void expectClosed (const BoostSocketTCP& link)
+    {
+        EXPECT_FALSE (link.isConnected());
+        EXPECT_EQ (link.getStatusText(), "not Connected");
+    }
+}
+
+//==============================================================================
+TEST (BoostSocketTCP, ConnectsSendsAndClosesAsAPeerSeesIt)
+{
+    IoThread ioThread;
+    LocalPeer peer;
+    auto link = BoostSocketTCP::create (ioThread.io);
+
+    EXPECT_EQ (link->getLinkName(), "Veln Discovery");
+    EXPECT_EQ (link->getPort(), 0xFFFF);
+    expectClosed (*link);
+    EXPECT_FALSE (link->waitForConnected (0, false));
+
+    EXPECT_FALSE (link->connect (peer.port(), "127.0.0.1"));
+    ASSERT_TRUE (link->waitForConnected (timeoutMs, true));
+    EXPECT_TRUE (link->waitForConnected (0, false));
+    EXPECT_EQ (link->getPort(), peer.port());
+    EXPECT_EQ (link->getStatusText(), "127.0.0.1");
+    EXPECT_EQ (link->getPeerAddress(), "127.0.0.1");
+
+    const auto request = numberedBytes (12);
+    EXPECT_EQ (link->write (request.data(), 12), 12);
+    EXPECT_EQ (link->write (request.data(), 0), 0);
+    EXPECT_TRUE (becomesTrue ([&] { return peer.received().size() >= 12; }));
+    EXPECT_EQ (peer.received(), request);
+
+    link->disconnect();
+    expectClosed (*link);
+    EXPECT_EQ (codeThrownBy ([&] { link->write (request.data(), 12); }), GenericCommsBaseError::socketNotOpen);
+    EXPECT_EQ (codeThrownBy ([&] { link->disconnect(); }), -200);
+    expectClosed (*link);
+}
+
+TEST (BoostSocketTCP, WaitForConnectedReturnsTheFlagAtOnceForATimeoutOfZero)
+{
+    IoThread ioThread;
+    auto link = BoostSocketTCP::create (ioThread.io);
+    bool result = true;
+
+    EXPECT_LT (timeOf ([&] { result = link->waitForConnected (0, false); }), std::chrono::milliseconds (5));
+    EXPECT_FALSE (result);
+}
+
+TEST (BoostSocketTCP, AnEmptyAddressConnectsToTheAnyAddress)
+{
+    IoThread ioThread;
+    LocalPeer peer ({}, LocalPeer::AfterReply::stayOpen, 0, "0.0.0.0");
+    auto link = BoostSocketTCP::create (ioThread.io);
+
+    link->connect (peer.port(), "");
+    EXPECT_TRUE (link->waitForConnected (timeoutMs, true));
+    EXPECT_TRUE (becomesTrue ([&] { return peer.acceptedAddresses().size() == 1; }));
+}
+
+TEST (BoostSocketTCP, WritingToANewOrClosedLinkFailsWithSocketNotOpen)
+{
+    IoThread ioThread;
+    auto link = BoostSocketTCP::create (ioThread.io);
+    const auto bytes = numberedBytes (12);
+
+    EXPECT_EQ (codeThrownBy ([&] { link->write (bytes.data(), 12); }), GenericCommsBaseError::socketNotOpen);
+    expectClosed (*link);
+    EXPECT_EQ (codeThrownBy ([&] { link->disconnect(); }), -200);
+    EXPECT_EQ (codeThrownBy ([&] { link->readWithTimeout (nullptr, 12, 100); }), GenericCommsBaseError::socketNotOpen);
+    EXPECT_EQ (std::string (GenericCommsBaseError (GenericCommsBaseError::socketNotOpen).what()), "SocketNotOpen");
+}
+
+// Every failed connect runs the wait out: it is not noticed before the timeout.
+TEST (BoostSocketTCP, FailedConnectsRunTheFullWait)
+{
+    IoThread ioThread;
+    const auto closedPort = LocalPeer::closedPort();
+
+    const struct { const char* address; const char* peerAddressAfter; bool socketOpened; } cases[] =
+    {
+        { "no address",   "no address",     false },   // starts nothing
+        { "127.0.0.1",    "127.0.0.1",      true  },   // refused
+        { "",             "Veln Discovery", true  },   // the any-address, refused
+    };
+
+    std::vector<std::future<std::chrono::milliseconds>> waits;
+    std::vector<std::shared_ptr<BoostSocketTCP>> links;
+
+    for (const auto& c : cases)
+    {
+        auto link = BoostSocketTCP::create (ioThread.io);
+        EXPECT_FALSE (link->connect (closedPort, c.address));
+        links.push_back (link);
+        waits.push_back (std::async (std::launch::async, [link]
+        {
+            return timeOf ([&] { EXPECT_FALSE (link->waitForConnected (timeoutMs, false)); });
+        }));
+    }
+
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+    {
+        const auto waited = waits[i].get();
+        auto& link = *links[i];
+        SCOPED_TRACE (cases[i].address);
+        EXPECT_GE (waited, waitLowerBound);
+        EXPECT_LT (waited, waitUpperBound);
+        EXPECT_FALSE (link.isConnected());
+        EXPECT_EQ (link.getPeerAddress(), cases[i].peerAddressAfter);
+
+        // After a failed connect the socket is open: the send itself fails.
+        const auto bytes = numberedBytes (12);
+        const auto code = codeThrownBy ([&] { link.write (bytes.data(), 12); });
+        EXPECT_EQ (code, cases[i].socketOpened ? -100 : (int) GenericCommsBaseError::socketNotOpen);
+    }
+}
+
+//==============================================================================
+TEST (BoostSocketTCP, ReadsAReplyThatArrivesWholeOrInParts)
+{
+    IoThread ioThread;
+    const auto reply = numberedBytes (123);
+    LocalPeer whole (reply);
+    LocalPeer inParts (reply, LocalPeer::AfterReply::stayOpen, 10);
+
+    for (auto* peer : { &whole, &inParts })
+    {
+        auto link = connectedLink (ioThread.io, *peer);
+        Bytes buffer (123);
+        EXPECT_EQ (link->readWithTimeout (buffer.data(), 123, (int) timeoutMs), 123);
+        EXPECT_EQ (buffer, reply);
+        EXPECT_TRUE (link->isConnected());
+    }
+}
+
+TEST (BoostSocketTCP, AShortReplyThenCloseFailsWithEndOfFileAndClosesTheLink)
+{
+    IoThread ioThread;
+    LocalPeer peer (numberedBytes (10), LocalPeer::AfterReply::close);
+    auto link = connectedLink (ioThread.io, peer);
+    Bytes buffer (123, 0xEE);
+
+    const auto waited = timeOf ([&]
+    {
+        try
+        {
+            link->readWithTimeout (buffer.data(), 123, (int) timeoutMs);
+            ADD_FAILURE() << "a short reply was taken";
+        }
+        catch (const boost::system::system_error& e)
+        {
+            EXPECT_EQ (e.code(), boost::asio::error::eof);
+        }
+    });
+
+    EXPECT_LT (waited, std::chrono::milliseconds (1000));
+    EXPECT_EQ (buffer, Bytes (123, 0xEE));
+    expectClosed (*link);
+}
+
+// A read counts as done only once bytes arrive, so each of these runs the timeout out.
+TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
+{
+    IoThread ioThread;
+    LocalPeer silent;
+    LocalPeer closesAtOnce ({}, LocalPeer::AfterReply::close);
+
+    const struct { const char* name; LocalPeer* peer; int size; } cases[] =
+    {
+        { "silent peer",             &silent,       123 },
+        { "peer closes, no reply",   &closesAtOnce, 123 },
+        { "zero bytes asked for",    &silent,       0   },
+    };
+
+    std::vector<std::future<std::pair<int, std::chrono::milliseconds>>> reads;
+    std::vector<std::shared_ptr<BoostSocketTCP>> links;
+
+    for (const auto& c : cases)
+    {
+        auto link = connectedLink (ioThread.io, *c.peer);
+        links.push_back (link);
+        reads.push_back (std::async (std::launch::async, [link, size = c.size]
+        {
+            int code = 0;
+            Bytes buffer (123);
+            const auto waited = timeOf ([&] { code = codeThrownBy ([&] { link->readWithTimeout (buffer.data(), size, (int) timeoutMs); }); });
+            return std::make_pair (code, waited);
+        }));
+    }
+
+    for (std::size_t i = 0; i < std::size (cases); ++i)
+    {
+        SCOPED_TRACE (cases[i].name);
+        const auto [code, waited] = reads[i].get();
+        EXPECT_EQ (code, GenericCommsBaseError::readTimeout);
+        EXPECT_GE (waited, waitLowerBound);
+        EXPECT_LT (waited, waitUpperBound);
+        expectClosed (*links[i]);
+    }
+
+    EXPECT_EQ (std::string (GenericCommsBaseError (GenericCommsBaseError::readTimeout).what()), "ReadTimeout");
+}
+
+// A read that has given up is still pending on the socket; what arrives later must not reach
+// the caller's buffer, also when the link is gone at once.
+TEST (BoostSocketTCP, LateRepliesNeverReachTheCallersBuffer)
+{
+    IoThread ioThread;
+    LocalPeer peer;
+
+    for (int round = 0; round < 20; ++round)
+    {
+        Bytes buffer (123, 0xEE);
+        {
+            auto link = connectedLink (ioThread.io, peer);
+            EXPECT_EQ (codeThrownBy ([&] { link->readWithTimeout (buffer.data(), 123, 20); }), GenericCommsBaseError::readTimeout);
+            peer.sendToAll (numberedBytes (123));
+        }
+        std::this_thread::sleep_for (std::chrono::milliseconds (5));
+        EXPECT_EQ (buffer, Bytes (123, 0xEE));
+    }
+}
+
+// Links released while their connect is pending: the completion finds them gone.
+TEST (BoostSocketTCP, LinksReleasedDuringTheirConnectAreNotTouchedByItsCompletion)
+{
+    LocalPeer peer;
+
+    for (int round = 0; round < 3; ++round)
+    {
+        IoThread ioThread;
+
+        for (int i = 0; i < 100; ++i)
+            BoostSocketTCP::create (ioThread.io)->connect (peer.port(), "127.0.0.1");
+
+        auto kept = BoostSocketTCP::create (ioThread.io);
+        kept->connect (peer.port(), "127.0.0.1");
+        EXPECT_TRUE (kept->waitForConnected (timeoutMs, true));
+    }
+}
+
+TEST (BoostSocketTCP, BlockingReadTakesExactlyTheBytesAndFailsPlainlyOnClose)
+{
+    IoThread ioThread;
+    LocalPeer peer (numberedBytes (5), LocalPeer::AfterReply::close);
+    auto link = connectedLink (ioThread.io, peer);
+    Bytes buffer (5);
+
+    EXPECT_EQ (link->read (buffer.data(), 0), 0);
+    EXPECT_EQ (link->read (buffer.data(), 5), 5);
+    EXPECT_EQ (buffer, numberedBytes (5));
+    EXPECT_EQ (codeThrownBy ([&] { link->read (buffer.data(), 5); }), -100);
+    expectClosed (*link);
+}

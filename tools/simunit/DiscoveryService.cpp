@@ -1,0 +1,212 @@
+#include "DiscoveryService.h"
+
+#include <sstream>
+#include <stdexcept>
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+
+namespace
+{
+    constexpr std::uint16_t discoveryPort = 51000;
+    constexpr std::size_t shortReplySize = 10;
+
+    /** A unit closes a link whose header declares more than this behind it. */
+    constexpr std::uint32_t maxPayload = 64;
+
+    DeviceRecord::Mac parseMac (const std::string& text)
+    {
+        DeviceRecord::Mac mac {};
+        std::istringstream parts (text);
+        std::string part;
+
+        for (auto& byte : mac)
+        {
+            if (! std::getline (parts, part, ':') || part.size() != 2)
+                throw std::invalid_argument ("not a MAC address: " + text);
+
+            byte = (std::uint8_t) std::stoul (part, nullptr, 16);
+        }
+
+        return mac;
+    }
+
+    /** Recognisable bytes in the parts of the record that the program keeps without reading. */
+    void fillUninterpretedBytes (DeviceRecord& record)
+    {
+        for (std::size_t i = 0; i < DeviceRecord::deviceTypeOffset; ++i)
+            record.bytes[i] = (std::uint8_t) (0xA0 + i);
+
+        for (std::size_t i = DeviceRecord::ipv4Offset + 4; i < DeviceRecord::size; ++i)
+            record.bytes[i] = (std::uint8_t) i;
+    }
+}
+
+//==============================================================================
+/** One accepted connection: collects the bytes, hands each whole request to the service and
+    writes its answer. */
+class DiscoveryService::Session : public std::enable_shared_from_this<Session>
+{
+public:
+    Session (DiscoveryService& s, tcp::socket sock, int number)
+        : connection (number), service (s), socket (std::move (sock)) {}
+
+    const int connection;
+
+    void start()    { readNext(); }
+
+    void close (const Bytes& leftOver = {})
+    {
+        if (! socket.is_open())
+            return;
+
+        boost::system::error_code ignored;
+        socket.shutdown (tcp::socket::shutdown_both, ignored);
+        socket.close (ignored);
+        service.ended (shared_from_this(), leftOver);
+    }
+
+private:
+    DiscoveryService& service;
+    tcp::socket socket;
+    std::array<std::uint8_t, 256> buffer {};
+    Bytes pending;
+    Bytes reply;
+
+    void readNext()
+    {
+        socket.async_read_some (asio::buffer (buffer),
+                                [self = shared_from_this()] (boost::system::error_code error, std::size_t count)
+                                {
+                                    if (error)
+                                        return self->close (self->pending);
+
+                                    self->pending.insert (self->pending.end(), self->buffer.begin(),
+                                                          self->buffer.begin() + (long) count);
+                                    self->takeRequests();
+                                });
+    }
+
+    void takeRequests()
+    {
+        while (pending.size() >= DiscoveryHeader::size)
+        {
+            const auto header = DiscoveryHeader::readFrom (pending.data());
+
+            if (header.marker != DiscoveryHeader::markerValue || header.payloadLength > maxPayload)
+                return close (pending);
+
+            const auto size = DiscoveryHeader::size + header.payloadLength;
+
+            if (pending.size() < size)
+                break;
+
+            const Bytes request (pending.begin(), pending.begin() + (long) size);
+            pending.erase (pending.begin(), pending.begin() + (long) size);
+            reply = service.answer (request, connection);
+
+            if (! reply.empty())
+                return sendReply();
+        }
+
+        readNext();
+    }
+
+    void sendReply()
+    {
+        asio::async_write (socket, asio::buffer (reply),
+                           [self = shared_from_this()] (boost::system::error_code error, std::size_t)
+                           {
+                               if (error || self->reply.size() < DeviceRecord::size)
+                                   return self->close (self->pending);
+
+                               self->takeRequests();
+                           });
+    }
+};
+
+//==============================================================================
+DiscoveryService::DiscoveryService (asio::io_context& context, const UnitSpec& unitSpec, FrameLog& frameLog)
+    : spec (unitSpec), log (frameLog), acceptor (context), name (unitSpec.name), deviceType (unitSpec.type)
+{
+    record();   // a bad MAC address fails here, at start
+    const tcp::endpoint endpoint (asio::ip::make_address (spec.ip), discoveryPort);
+    acceptor.open (endpoint.protocol());
+    acceptor.set_option (tcp::acceptor::reuse_address (true));
+    acceptor.bind (endpoint);
+    acceptor.listen();
+    acceptNext();
+}
+
+DiscoveryService::~DiscoveryService()
+{
+    auto all = sessions;
+
+    for (auto& session : all)
+        session->close();
+}
+
+DiscoveryService::Mode DiscoveryService::parseMode (const std::string& word)
+{
+    if (word == "normal")   return Mode::normal;
+    if (word == "silent")   return Mode::silent;
+    if (word == "short")    return Mode::shortReply;
+    throw std::invalid_argument ("expected normal, silent or short, not '" + word + "'");
+}
+
+void DiscoveryService::acceptNext()
+{
+    acceptor.async_accept ([this] (boost::system::error_code error, tcp::socket socket)
+                           {
+                               if (error)
+                                   return;
+
+                               auto session = std::make_shared<Session> (*this, std::move (socket), log.newConnection());
+                               sessions.insert (session);
+                               log.entry (spec.ip, session->connection, "discovery-open");
+                               session->start();
+                               acceptNext();
+                           });
+}
+
+void DiscoveryService::ended (const std::shared_ptr<Session>& session, const Bytes& leftOver)
+{
+    if (sessions.erase (session) > 0)
+        log.entry (spec.ip, session->connection, "discovery-close", leftOver);
+}
+
+Bytes DiscoveryService::answer (const Bytes& request, int connection)
+{
+    log.entry (spec.ip, connection, "discovery-request", request);
+    const auto header = DiscoveryHeader::readFrom (request.data());
+
+    if (header.command == (std::uint16_t) DiscoveryCommand::identify)
+        log.entry (spec.ip, connection, "identify");
+
+    if (header.command == (std::uint16_t) DiscoveryCommand::rename
+         && request.size() == DiscoveryRequest::renameSize)
+        name = DiscoveryRequest::readName (request.data() + DiscoveryRequest::nameFieldOffset);
+
+    const bool answered = header.command == (std::uint16_t) DiscoveryCommand::query
+                           || header.command == (std::uint16_t) DiscoveryCommand::rename;
+
+    if (! answered || mode == Mode::silent)
+        return {};
+
+    const auto& bytes = record().bytes;
+    Bytes reply (bytes.begin(), mode == Mode::shortReply ? bytes.begin() + shortReplySize : bytes.end());
+    log.entry (spec.ip, connection, "discovery-reply", reply);
+    return reply;
+}
+
+DeviceRecord DiscoveryService::record() const
+{
+    DeviceRecord built;
+    fillUninterpretedBytes (built);
+    built.setDeviceType (deviceType);
+    built.setFirmwareVersion ((std::uint8_t) spec.firmware);
+    built.setName (name);
+    built.setMac (parseMac (spec.mac));
+    built.setIpv4 (asio::ip::make_address_v4 (spec.ip).to_bytes());
+    return built;
+}
