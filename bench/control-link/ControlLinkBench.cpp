@@ -9,11 +9,6 @@
 #include "helpers/SimUnitProcess.h"
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
-#include <unistd.h>
 #include <cstdlib>
 #include <iostream>
 #include <random>
@@ -176,35 +171,33 @@ namespace
              + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
     }
 
-    /** CPU seconds of this process's threads, summed by thread name, from /proc. */
-    std::map<std::string, double> cpuByThreadName()
+    /** What a thread that does nothing but wake every 60 ms costs on this machine: the floor
+        under the rack threads' idle CPU, whose passes are 60 ms apart. */
+    double idleWakeupPercent()
     {
-        std::map<std::string, double> seconds;
-        const auto ticksPerSecond = (double) ::sysconf (_SC_CLK_TCK);
-
-        for (auto& task : std::filesystem::directory_iterator ("/proc/self/task"))
+        double percent = 0;
+        std::thread waker ([&percent]
         {
-            std::ifstream stat (task.path() / "stat");
-            std::string text ((std::istreambuf_iterator<char> (stat)), std::istreambuf_iterator<char>());
-            const auto open = text.find ('('), close = text.rfind (')');
-
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-
-            std::istringstream fields (text.substr (close + 2));
-            std::string field;
-            double utime = 0, stime = 0;
-
-            for (int i = 3; i <= 15 && fields >> field; ++i)
+            const auto threadCpu = []
             {
-                if (i == 14) utime = std::stod (field);
-                if (i == 15) stime = std::stod (field);
-            }
+                rusage usage {};
+                ::getrusage (RUSAGE_THREAD, &usage);
+                return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec / 1e6
+                     + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
+            };
 
-            seconds[text.substr (open + 1, close - open - 1)] += (utime + stime) / ticksPerSecond;
-        }
+            juce::WaitableEvent event;
+            const auto before = threadCpu();
+            const auto start = Clock::now();
 
-        return seconds;
+            for (int i = 0; i < 100; ++i)
+                event.wait (60);
+
+            percent = 100.0 * (threadCpu() - before) / std::chrono::duration<double> (Clock::now() - start).count();
+        });
+
+        waker.join();
+        return percent;
     }
 
     void printIdleCpu()
@@ -226,9 +219,8 @@ namespace
         const auto polls = racks.units.frames().size();
         std::cout << "idle CPU, 8 linked racks with 1 s polls: " << 100.0 * (cpuSeconds() - cpuBefore) / wall
                   << " % of one core over " << wall << " s (" << polls << " frames received)" << std::endl;
-
-        for (auto& [name, cpu] : cpuByThreadName())
-            std::cout << "    threads \"" << name << "\": " << cpu << " s of CPU since they started\n";
+        std::cout << "    floor: a thread that only wakes every 60 ms costs " << idleWakeupPercent()
+                  << " % of one core here" << std::endl;
     }
 }
 
