@@ -4,16 +4,20 @@
 
 namespace
 {
-    /** The knob's parent in its window: records the keys that the knob let through. */
+    /** The knob's parent in its window: records the keys that the knob let through. The marker
+        key, typed after each key under test, shows that the key before it has been handled. */
     struct KeyRecorder : juce::Component
     {
-        bool keyPressed (const juce::KeyPress&) override
+        static constexpr juce::juce_wchar marker = 'm';
+
+        bool keyPressed (const juce::KeyPress& key) override
         {
-            ++keysReceived;
+            ++(key.getTextCharacter() == marker ? markers : otherKeys);
             return true;
         }
 
-        int keysReceived = 0;
+        int markers = 0;
+        int otherKeys = 0;
     };
 
     /** A gain knob of 40 steps alone in a window on the test display, with the keyboard focus,
@@ -31,9 +35,9 @@ namespace
             knob.setBounds (window.getLocalBounds());
             window.addToDesktop (0);
             window.setVisible (true);
-            settle();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
             knob.grabKeyboardFocus();
-            settle();
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
         }
 
         ~FocusedKnob() override
@@ -41,18 +45,21 @@ namespace
             window.removeFromDesktop();
         }
 
-        static void settle()    { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
-
-        /** Types a key on the display (xdotool's key syntax, e.g. "shift+Prior") and returns the
-            knob's step number afterwards. */
+        /** Types a key on the display (xdotool's key syntax, e.g. "shift+Prior") with the knob at
+            a step, and returns the knob's step once the key has been handled. */
         double typeAt (double step, const juce::String& key)
         {
             knob.setValue (step / steps, juce::dontSendNotification);
+            const auto markersBefore = window.markers;
 
             juce::ChildProcess xdotool;
-            EXPECT_TRUE (xdotool.start (juce::StringArray { "xdotool", "key", key }));
+            EXPECT_TRUE (xdotool.start (juce::StringArray { "xdotool", "key", key, juce::String::charToString (KeyRecorder::marker) }));
             xdotool.waitForProcessToFinish (5000);
-            settle();
+
+            for (int i = 0; i < 500 && window.markers == markersBefore; ++i)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
+
+            EXPECT_EQ (window.markers, markersBefore + 1) << key;
             return knob.getValue() * steps;
         }
 
@@ -80,8 +87,9 @@ TEST_F (FocusedKnob, EachOfTheSixKeysMovesOneStepWithOrWithoutShift)
         }
     }
 
-    EXPECT_EQ (window.keysReceived, 0);
+    EXPECT_EQ (window.otherKeys, 0);
 
-    typeAt (20, "a");
-    EXPECT_EQ (window.keysReceived, 1);
+    // Any other key goes on to the knob's parents.
+    EXPECT_NEAR (typeAt (20, "a"), 20, 1e-9);
+    EXPECT_EQ (window.otherKeys, 1);
 }
