@@ -4,7 +4,7 @@
 // `nmap -sT -Pn -p 51000` over the same /24 with the same units, and the ratio of the two.
 // Run it only through scripts/isolated:
 //
-//   scripts/isolated build/test/bench/discovery/qdx_bench_discovery
+//   scripts/isolated build/release/bench/discovery/qdx_bench_discovery
 
 #include "comms/NetworkDiscovery.h"
 #include "helpers/UnitsNetwork.h"
