@@ -36,6 +36,24 @@ namespace
         return boost::asio::read (socket, boost::asio::buffer (bytes, size));
     }
    #pragma GCC diagnostic pop
+
+    /** A blocking transfer of exactly numBytes under the operation's lock. */
+    template <typename Transfer>
+    int transferExactly (bool socketOpen, std::recursive_mutex& mutex, int numBytes, Transfer&& transfer)
+    {
+        if (! socketOpen)
+            throw GenericCommsBaseError (GenericCommsBaseError::socketNotOpen);
+
+        const std::lock_guard<std::recursive_mutex> lock (mutex);
+
+        if (numBytes == 0)
+            return 0;
+
+        if (numBytes < 0 || transfer ((std::size_t) numBytes) != (std::size_t) numBytes)
+            throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
+
+        return numBytes;
+    }
 }
 
 //==============================================================================
@@ -168,57 +186,22 @@ bool BoostSocketTCP::waitForConnected (std::uint32_t timeoutMs, bool fastPoll)
 //==============================================================================
 int BoostSocketTCP::write (const void* buffer, int numBytes)
 {
-    if (! socket->is_open())
-        throw GenericCommsBaseError (GenericCommsBaseError::socketNotOpen);
-
-    const std::lock_guard<std::recursive_mutex> lock (writeMutex);
-
-    if (numBytes == 0)
-        return 0;
-
-    if (numBytes < 0)
-        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
-
-    const auto sent = writeAll (*socket, buffer, (std::size_t) numBytes);
-
-    if (sent != (std::size_t) numBytes)
-        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
-
-    return numBytes;
+    return transferExactly (socket->is_open(), writeMutex, numBytes,
+                            [&] (std::size_t size) { return writeAll (*socket, buffer, size); });
 }
 
 int BoostSocketTCP::read (void* buffer, int numBytes)
 {
     try
     {
-        return blockingRead (buffer, numBytes);
+        return transferExactly (socket->is_open(), readMutex, numBytes,
+                                [&] (std::size_t size) { return readAll (*socket, buffer, size); });
     }
     catch (const std::exception&)
     {
         disconnect();
         throw std::exception();
     }
-}
-
-int BoostSocketTCP::blockingRead (void* buffer, int numBytes)
-{
-    if (! socket->is_open())
-        throw GenericCommsBaseError (GenericCommsBaseError::socketNotOpen);
-
-    const std::lock_guard<std::recursive_mutex> lock (readMutex);
-
-    if (numBytes == 0)
-        return 0;
-
-    if (numBytes < 0)
-        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
-
-    const auto received = readAll (*socket, buffer, (std::size_t) numBytes);
-
-    if (received != (std::size_t) numBytes)
-        throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
-
-    return numBytes;
 }
 
 //==============================================================================

@@ -71,7 +71,6 @@ private:
     static void handleTimedRead (const std::weak_ptr<BoostSocketTCP>& weakLink,
                                  const std::shared_ptr<TimedRead>& record,
                                  const ErrorCode& error, std::size_t count);
-    int blockingRead (void* buffer, int numBytes);
 
     //==============================================================================
     std::uint16_t port = 0xFFFF;

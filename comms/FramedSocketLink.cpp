@@ -5,13 +5,27 @@
 namespace
 {
     constexpr std::size_t headerSize = 8;
+    // The reader waits for data in slices and checks for a stop request between them. A stop
+    // also shuts the socket down, which on Linux and the BSDs wakes the wait at once, so there
+    // the slice is only a backstop and long, to keep idle links from waking the CPU; elsewhere
+    // (macOS) a shutdown does not end a waiting select, and the slice bounds a stop's delay.
+   #if JUCE_LINUX || JUCE_BSD
+    constexpr int readSliceMs = 1000;
+   #else
     constexpr int readSliceMs = 100;
+   #endif
     constexpr std::uint32_t noPayloadBit = 0x80000000;   // a negative length as a signed number
 
     void putLittleEndian32 (std::uint8_t* bytes, std::uint32_t value)
     {
         for (int i = 0; i < 4; ++i)
             bytes[i] = (std::uint8_t) (value >> (8 * i));
+    }
+
+    std::uint32_t getLittleEndian32 (const std::uint8_t* bytes)
+    {
+        return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8)
+             | ((std::uint32_t) bytes[2] << 16) | ((std::uint32_t) bytes[3] << 24);
     }
 
     // A write to a socket whose peer has gone must fail, not raise SIGPIPE (the framework's
@@ -28,12 +42,6 @@ namespace
         ::setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof (on));
     }
    #endif
-
-    std::uint32_t getLittleEndian32 (const std::uint8_t* bytes)
-    {
-        return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8)
-             | ((std::uint32_t) bytes[2] << 16) | ((std::uint32_t) bytes[3] << 24);
-    }
 }
 
 FramedSocketLink::FramedSocketLink (std::uint32_t magicNumber, std::size_t maxPayloadSize)
@@ -121,8 +129,8 @@ void FramedSocketLink::readFrames()
 
         const auto result = ready < 0 ? FrameResult::lost : readFrame();
 
-        if (result == FrameResult::lost)
-            lostConnection();
+        if (result == FrameResult::lost && ! reader.threadShouldExit())
+            lostConnection();   // else the owner's disconnect reports it
 
         if (result != FrameResult::delivered)
             break;

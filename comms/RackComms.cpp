@@ -70,12 +70,10 @@ void RackComms::runPass (LoopState& state)
 
     if (rackData->unitOfRack[r] == -1)
     {
-        if (link.isConnected())
-        {
-            link.disconnect (-1, FramedSocketLink::Notify::yes);
-            clearLinkState (true);
-        }
-
+        // Also when the link dropped before this pass saw it: the lamps must not stay lit,
+        // nor the socket of a link whose reader ended stay open, for a slot without a unit.
+        link.disconnect (-1, FramedSocketLink::Notify::yes);
+        clearLinkState (true);
         return;
     }
 

@@ -68,7 +68,7 @@ namespace
     std::vector<Change> raiseChanges (Racks& racks, int rackCount, int rounds)
     {
         std::mt19937 random (1234);
-        std::uniform_int_distribution<int> extraMs (0, 60);
+        std::uniform_int_distribution<int> extraMs (5, 65);   // after the unit's answer to the last change
         std::vector<Change> changes;
 
         for (int round = 0; round < rounds; ++round)
@@ -130,7 +130,7 @@ namespace
         const auto ms = latencies (racks, changes);
         std::cout << "latency, " << rackCount << (rackCount == 1 ? " rack:  " : " racks: ")
                   << ms.size() << " of " << changes.size() << " changes arrived, median "
-                  << percentile (ms, 50) << " ms, 99th percentile " << percentile (ms, 99) << " ms\n";
+                  << percentile (ms, 50) << " ms, 99th percentile " << percentile (ms, 99) << " ms" << std::endl;
     }
 
     void printFrameRate()
@@ -160,7 +160,7 @@ namespace
         const auto frames = racks.units.frames (unitAddress (0));
         const auto inWindow = std::count_if (frames.begin(), frames.end(),
                                              [&] (auto& f) { return f.time >= start && f.time < end; });
-        std::cout << "frame rate, 1 rack with every item dirty: " << (double) inWindow / 5.0 << " frames/s\n";
+        std::cout << "frame rate, 1 rack with every item dirty: " << (double) inWindow / 5.0 << " frames/s" << std::endl;
     }
 
     double cpuSeconds()
@@ -171,11 +171,40 @@ namespace
              + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
     }
 
+    /** What a thread that does nothing but wake every 60 ms costs on this machine: the floor
+        under the rack threads' idle CPU, whose passes are 60 ms apart. */
+    double idleWakeupPercent()
+    {
+        double percent = 0;
+        std::thread waker ([&percent]
+        {
+            const auto threadCpu = []
+            {
+                rusage usage {};
+                ::getrusage (RUSAGE_THREAD, &usage);
+                return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec / 1e6
+                     + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
+            };
+
+            juce::WaitableEvent event;
+            const auto before = threadCpu();
+            const auto start = Clock::now();
+
+            for (int i = 0; i < 100; ++i)
+                event.wait (60);
+
+            percent = 100.0 * (threadCpu() - before) / std::chrono::duration<double> (Clock::now() - start).count();
+        });
+
+        waker.join();
+        return percent;
+    }
+
     void printIdleCpu()
     {
         Racks racks (8);
         const int seconds = 20;
-        const auto cpuBefore = cpuSeconds();
+        const auto cpuBefore = cpuSeconds();   // the process's threads, the link readers included
         const auto start = Clock::now();
 
         for (int s = 0; s < seconds; ++s)
@@ -189,7 +218,9 @@ namespace
         const auto wall = std::chrono::duration<double> (Clock::now() - start).count();
         const auto polls = racks.units.frames().size();
         std::cout << "idle CPU, 8 linked racks with 1 s polls: " << 100.0 * (cpuSeconds() - cpuBefore) / wall
-                  << " % of one core over " << wall << " s (" << polls << " frames received)\n";
+                  << " % of one core over " << wall << " s (" << polls << " frames received)" << std::endl;
+        std::cout << "    floor: a thread that only wakes every 60 ms costs " << idleWakeupPercent()
+                  << " % of one core here" << std::endl;
     }
 }
 

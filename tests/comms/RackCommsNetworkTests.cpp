@@ -254,6 +254,13 @@ TEST (RackComms, DroppedLinkClearsTheLampsAndReconnectsAtOnceThenEveryTwoSeconds
     // Back again: the next attempt connects, and the link start follows after the 2 s pause.
     unit.command ("hangup " + address + " off");
     ASSERT_TRUE (waitFor ([&] { return linked (data, rack); }, 5s)) << "the unit is back";
+
+    // Unplugged and unassigned before a pass sees the drop: the lamps still go dark.
+    data.pollPending[rack] = 1;
+    ASSERT_TRUE (waitFor ([&] { return data.indicators[rack][7] == 2; }, 1s));
+    unit.command ("drop " + address);
+    data.unitOfRack[rack] = -1;
+    EXPECT_TRUE (waitFor ([&] { return ! linked (data, rack) && data.indicators[rack][7] == 0; }, 300ms));
 }
 
 TEST (RackComms, BadFramesUnassignAndRefreshCloseTheLinkAndEachNewLinkStartsWithAHello)

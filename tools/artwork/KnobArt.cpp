@@ -70,17 +70,17 @@ juce::Image KnobArt::ring()
     juce::Graphics g (image);
 
     // Fine knurling around the outer part of the skirt.
-    constexpr int ridges = 90;
+    constexpr int ridges = 64;
     const auto inner = bodyRadius - 3.0f;
     const auto outer = bodyRadius - 0.6f;
 
     for (int i = 0; i < ridges; ++i)
     {
         const auto angle = juce::MathConstants<float>::twoPi * (float) i / (float) ridges;
-        g.setColour (juce::Colours::black.withAlpha (0.22f));
-        g.drawLine ({ onCircle (inner, angle), onCircle (outer, angle) }, 0.9f);
-        g.setColour (juce::Colours::white.withAlpha (0.10f));
-        g.drawLine ({ onCircle (inner, angle + 0.02f), onCircle (outer, angle + 0.02f) }, 0.5f);
+        g.setColour (juce::Colours::black.withAlpha (0.36f));
+        g.drawLine ({ onCircle (inner, angle), onCircle (outer, angle) }, 1.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.16f));
+        g.drawLine ({ onCircle (inner, angle + 0.035f), onCircle (outer, angle + 0.035f) }, 0.6f);
     }
 
     // The index marks, the upper one the pointer: red lines across the skirt, outside the cap.

@@ -362,6 +362,16 @@ void PanelArt::drawUnitSection (juce::Graphics& g)
     drawMakersMark (g, { 1112.0f, 18.0f });
 }
 
+void PanelArt::drawSideLegend (juce::Graphics& g)
+{
+    // The product line, printed upwards between the left ear and the first strip.
+    const juce::Point<float> centre { (float) earWidth + (Strip::buttons[0].x - (float) earWidth) / 2.0f, height / 2.0f };
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, centre.x, centre.y));
+    ArtworkStyle::drawLegend (g, "8 CHANNEL MICROPHONE PREAMPLIFIER", centre, legendHeight,
+                              ArtworkStyle::legend.withAlpha (0.55f));
+}
+
 juce::Image PanelArt::background()
 {
     auto image = ArtworkStyle::newImage (width, height);
@@ -374,5 +384,6 @@ juce::Image PanelArt::background()
         drawChannelStrip (g, channel);
 
     drawUnitSection (g);
+    drawSideLegend (g);
     return image;
 }

@@ -27,4 +27,5 @@ private:
     static void drawLevelDial (juce::Graphics&, juce::Point<float> centre);
     static void drawHeadphoneSocket (juce::Graphics&, juce::Point<float> centre);
     static void drawMakersMark (juce::Graphics&, juce::Point<float> centre);
+    static void drawSideLegend (juce::Graphics&);
 };

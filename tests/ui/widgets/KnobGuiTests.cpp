@@ -2,24 +2,86 @@
 
 #include <gtest/gtest.h>
 
-TEST (KnobGui, ConsumesItsSixKeysEvenWhenTheyMoveNothing)
+namespace
 {
-    Knob knob ("Line Gain 1", 8, 8, {}, {}, {}, {});
-    knob.setRange (0.0, 1.0, 1.0 / 40.0);
-    knob.setValue (1.0, juce::dontSendNotification);
-
-    for (const auto keyCode : { juce::KeyPress::upKey, juce::KeyPress::rightKey, juce::KeyPress::pageUpKey,
-                                juce::KeyPress::downKey, juce::KeyPress::leftKey, juce::KeyPress::pageDownKey })
+    /** The knob's parent in its window: records the keys that the knob let through. */
+    struct KeyRecorder : juce::Component
     {
-        for (const auto modifiers : { juce::ModifierKeys(), juce::ModifierKeys (juce::ModifierKeys::shiftModifier) })
+        bool keyPressed (const juce::KeyPress&) override
         {
-            EXPECT_TRUE (knob.keyPressed (juce::KeyPress (keyCode, modifiers, 0), &knob)) << keyCode;
+            ++keysReceived;
+            return true;
+        }
+
+        int keysReceived = 0;
+    };
+
+    /** A gain knob of 40 steps alone in a window on the test display, with the keyboard focus,
+        so that keys typed on the display reach it as they do in the program. */
+    struct FocusedKnob : ::testing::Test
+    {
+        static constexpr int steps = 40;
+
+        FocusedKnob()
+        {
+            knob.setRange (0.0, 1.0, 1.0 / steps);
+            knob.setTextBoxStyle (juce::Slider::NoTextBox, false, 80, 20);
+            window.setBounds (100, 100, 76, 76);
+            window.addAndMakeVisible (knob);
+            knob.setBounds (window.getLocalBounds());
+            window.addToDesktop (0);
+            window.setVisible (true);
+            settle();
+            knob.grabKeyboardFocus();
+            settle();
+        }
+
+        ~FocusedKnob() override
+        {
+            window.removeFromDesktop();
+        }
+
+        static void settle()    { juce::MessageManager::getInstance()->runDispatchLoopUntil (100); }
+
+        /** Types a key on the display (xdotool's key syntax, e.g. "shift+Prior") and returns the
+            knob's step number afterwards. */
+        double typeAt (double step, const juce::String& key)
+        {
+            knob.setValue (step / steps, juce::dontSendNotification);
+
+            juce::ChildProcess xdotool;
+            EXPECT_TRUE (xdotool.start (juce::StringArray { "xdotool", "key", key }));
+            xdotool.waitForProcessToFinish (5000);
+            settle();
+            return knob.getValue() * steps;
+        }
+
+        KeyRecorder window;
+        Knob knob { "Line Gain 1", 8, 8, {}, {}, {}, {} };
+    };
+}
+
+TEST_F (FocusedKnob, EachOfTheSixKeysMovesOneStepWithOrWithoutShift)
+{
+    ASSERT_TRUE (knob.hasKeyboardFocus (false));
+
+    struct Case { const char* key; int direction; };
+    const Case cases[] { { "Up", +1 }, { "Right", +1 }, { "Prior", +1 }, { "Down", -1 }, { "Left", -1 }, { "Next", -1 } };
+
+    for (const auto& c : cases)
+    {
+        for (const juce::String modifier : { "", "shift+" })
+        {
+            const auto key = modifier + c.key;
+            EXPECT_NEAR (typeAt (20, key), 20 + c.direction, 1e-9) << key;
+
+            // At the end the key points to nothing moves, and the key is still the knob's.
+            EXPECT_NEAR (typeAt (c.direction > 0 ? steps : 0, key), c.direction > 0 ? steps : 0, 1e-9) << key;
         }
     }
 
-    // A key that is not actually held down moves nothing.
-    EXPECT_EQ (knob.getValue(), 1.0);
+    EXPECT_EQ (window.keysReceived, 0);
 
-    EXPECT_FALSE (knob.keyPressed (juce::KeyPress (juce::KeyPress::homeKey), &knob));
-    EXPECT_FALSE (knob.keyPressed (juce::KeyPress ('+'), &knob));
+    typeAt (20, "a");
+    EXPECT_EQ (window.keysReceived, 1);
 }
