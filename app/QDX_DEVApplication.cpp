@@ -25,17 +25,14 @@ void QDX_DEVApplication::MainWindow::showMainScreen (std::shared_ptr<MainScreen>
 
 #if JUCE_LINUX || JUCE_BSD
 // The framework's X11 window writes a fixed-size window's minimum and maximum size hints and then,
-// in the same bounds change, replaces them with the bare position and size; its first paint sends
-// the bounds once more. So a window manager would still offer to resize the window. This paints
-// the window once, now, and then writes the four hints together.
+// in the same bounds change, replaces them with the bare position and size, so a window manager
+// would still offer to resize the window. This writes the four hints together.
 void QDX_DEVApplication::MainWindow::holdNativeSize()
 {
     auto* peer = getPeer();
 
     if (peer == nullptr)
         return;
-
-    peer->performAnyPendingRepaintsNow();
 
     const auto bounds = juce::Desktop::getInstance().getDisplays().logicalToPhysical (peer->getBounds());
     auto* x11 = juce::X11Symbols::getInstance();
@@ -68,6 +65,18 @@ void QDX_DEVApplication::MainWindow::userTriedToCloseWindow()
 void QDX_DEVApplication::MainWindow::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (windowFill));
+
+    // The native window sends its bounds once more at its first paint, which drops the size
+    // limits again; they are written once that paint is done.
+    if (! nativeSizeHeld)
+    {
+        nativeSizeHeld = true;
+        juce::MessageManager::callAsync ([window = juce::Component::SafePointer<MainWindow> (this)]
+        {
+            if (window != nullptr)
+                window->holdNativeSize();
+        });
+    }
 }
 
 //==============================================================================
@@ -88,7 +97,6 @@ void QDX_DEVApplication::initialise (const juce::String&)
     window->setName ("Veln 3906 QDX");
     window->centreWithSize (MainScreen::width, MainScreen::height);
     window->setVisible (true);
-    window->holdNativeSize();
 
     mainWindow = std::move (window);
 }

@@ -31,15 +31,16 @@ public:
 
         void showMainScreen (std::shared_ptr<MainScreen> screen);
 
-        /** Tells the native window system that the window keeps its current size: no resize
-            border, no maximise. Call it once the window is visible at its final bounds. */
-        void holdNativeSize();
-
         void userTriedToCloseWindow() override;
         void paint (juce::Graphics&) override;
 
     private:
+        /** Tells the native window system that the window keeps its current size: no resize
+            border, no maximise. */
+        void holdNativeSize();
+
         std::shared_ptr<MainScreen> mainScreen;
+        bool nativeSizeHeld = false;
 
         JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
     };

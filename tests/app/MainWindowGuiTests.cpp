@@ -38,6 +38,17 @@ namespace
                                    "_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE" });
         }
 
+        /** Waits until the started program's window has painted itself and given its fixed
+            size to the window manager: the end of its start-up. */
+        bool waitUntilStarted (X11Display::WindowId window)
+        {
+            return X11Display::waitFor ([&]
+            {
+                return display.sizeLimits (window).maximum.has_value()
+                    && display.pixel (window, 1184, 138) == windowFill;
+            }, 5s);
+        }
+
         /** Waits until the started program shows a window; 0 when none comes. */
         X11Display::WindowId waitForWindow (SpawnedProcess& app)
         {
@@ -121,6 +132,8 @@ TEST_F (ApplicationWindow, EndsWithStatusZeroOnCloseRequestOrQuitSignal)
     const auto terminate = [] (X11Display&, SpawnedProcess& app, X11Display::WindowId) { app.sendSignal (SIGTERM); };
 
     // Right after start-up, and once the rack threads have begun their passes (3 s after start).
+    // A request that arrives while the window is still being set up can wait in the framework's
+    // X11 event queue until the next X event, so "at once" is once the window has been drawn.
     const Case cases[] =
     {
         { "window close request at once",      0ms,    closeWindow },
@@ -136,6 +149,7 @@ TEST_F (ApplicationWindow, EndsWithStatusZeroOnCloseRequestOrQuitSignal)
         const auto window = waitForWindow (app);
         ASSERT_NE (window, 0u) << app.errorOutput();
 
+        ASSERT_TRUE (waitUntilStarted (window));
         std::this_thread::sleep_for (c.runFor);
         ASSERT_TRUE (app.isRunning());
         c.request (display, app, window);
