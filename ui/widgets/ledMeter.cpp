@@ -38,7 +38,7 @@ void ledMeter::paint (juce::Graphics& g)
     {
         case singleImageMode:             paintSingleImage (g); break;
         case lampRowMode:                 paintLampRow (g); break;
-        case singleImageWithoutLastMode:  drawImage (g, level < (int) images.size() - 1 ? level : -1, 0, 0); break;
+        case singleImageWithoutLastMode:  paintSingleImageWithoutLast (g); break;
         case matrixMode:                  paintMatrix (g); break;
         default:                          paintStack (g); break;
     }
@@ -54,6 +54,12 @@ void ledMeter::paintSingleImage (juce::Graphics& g) const
 {
     if (juce::isPositiveAndBelow (level, (int) images.size()))
         drawImage (g, level, 0, getHeight() - images[(size_t) level].getHeight());
+}
+
+void ledMeter::paintSingleImageWithoutLast (juce::Graphics& g) const
+{
+    if (level < (int) images.size() - 1)
+        drawImage (g, level, 0, 0);
 }
 
 void ledMeter::paintLampRow (juce::Graphics& g) const

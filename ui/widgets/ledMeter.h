@@ -52,6 +52,7 @@ public:
 private:
     void drawImage (juce::Graphics&, int imageIndex, int x, int y) const;
     void paintSingleImage (juce::Graphics&) const;
+    void paintSingleImageWithoutLast (juce::Graphics&) const;
     void paintLampRow (juce::Graphics&) const;
     void paintMatrix (juce::Graphics&) const;
     void paintStack (juce::Graphics&) const;
