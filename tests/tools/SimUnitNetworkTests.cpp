@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <juce_core/juce_core.h>
 
+#include <algorithm>
+
 // The simulated unit is the peer of every control-link test; these tests pin down the unit's
 // side of the exchange with a plain socket, so that a fault in the tool is not taken for one in
 // the program.
@@ -16,7 +18,8 @@ namespace
     Bytes frame (const Bytes& payload)
     {
         Bytes bytes { 0x38, 0x0b, 0, 0, (std::uint8_t) payload.size(), 0, 0, 0 };
-        bytes.insert (bytes.end(), payload.begin(), payload.end());
+        bytes.resize (bytes.size() + payload.size());
+        std::copy (payload.begin(), payload.end(), bytes.end() - (std::ptrdiff_t) payload.size());
         return bytes;
     }
 
