@@ -59,7 +59,7 @@ private:
 
         if (UnitWire::headerMagic (header.data()) != UnitWire::magic || length > UnitWire::maxPayload)
         {
-            service.log.frame (service.unit.spec.ip, id, Bytes (header.begin(), header.end()));
+            service.log.frame (service.unit.profile.ip, id, Bytes (header.begin(), header.end()));
             return close();
         }
 
@@ -78,7 +78,7 @@ private:
     {
         Bytes frame (header.begin(), header.end());
         frame.insert (frame.end(), payload.begin(), payload.end());
-        service.log.frame (service.unit.spec.ip, id, frame);
+        service.log.frame (service.unit.profile.ip, id, frame);
         service.handlePayload (*this, payload);
         readHeader();
     }
@@ -113,7 +113,7 @@ ControlService::~ControlService()
 
 void ControlService::listen()
 {
-    const tcp::endpoint endpoint (asio::ip::make_address (unit.spec.ip), UnitWire::controlPort);
+    const tcp::endpoint endpoint (asio::ip::make_address (unit.profile.ip), UnitWire::controlPort);
     acceptor.open (endpoint.protocol());
     acceptor.set_option (tcp::acceptor::reuse_address (true));
     acceptor.bind (endpoint);
@@ -130,7 +130,7 @@ void ControlService::acceptNext()
 
                                auto session = std::make_shared<Session> (*this, std::move (socket));
                                sessions.insert (session);
-                               log.event (unit.spec.ip, session->id, "open");
+                               log.event (unit.profile.ip, session->id, "open");
                                if (hangingUp)
                                    session->close();
                                else
@@ -168,7 +168,7 @@ void ControlService::sendRaw (const Bytes& bytes)
 void ControlService::ended (const std::shared_ptr<Session>& session)
 {
     if (sessions.erase (session) > 0)
-        log.event (unit.spec.ip, session->id, "close");
+        log.event (unit.profile.ip, session->id, "close");
 }
 
 void ControlService::handlePayload (Session& session, const Bytes& payload)

@@ -126,11 +126,11 @@ private:
 };
 
 //==============================================================================
-DiscoveryService::DiscoveryService (asio::io_context& context, const UnitSpec& unitSpec, FrameLog& frameLog)
-    : spec (unitSpec), log (frameLog), acceptor (context), name (unitSpec.name), deviceType (unitSpec.type)
+DiscoveryService::DiscoveryService (asio::io_context& context, const UnitProfile& unitProfile, FrameLog& frameLog)
+    : profile (unitProfile), log (frameLog), acceptor (context), name (unitProfile.name), deviceType (unitProfile.type)
 {
     record();   // a bad MAC address fails here, at start
-    const tcp::endpoint endpoint (asio::ip::make_address (spec.ip), discoveryPort);
+    const tcp::endpoint endpoint (asio::ip::make_address (profile.ip), discoveryPort);
     acceptor.open (endpoint.protocol());
     acceptor.set_option (tcp::acceptor::reuse_address (true));
     acceptor.bind (endpoint);
@@ -163,7 +163,7 @@ void DiscoveryService::acceptNext()
 
                                auto session = std::make_shared<Session> (*this, std::move (socket), log.newConnection());
                                sessions.insert (session);
-                               log.entry (spec.ip, session->connection, "discovery-open");
+                               log.entry (profile.ip, session->connection, "discovery-open");
                                session->start();
                                acceptNext();
                            });
@@ -172,16 +172,16 @@ void DiscoveryService::acceptNext()
 void DiscoveryService::ended (const std::shared_ptr<Session>& session, const Bytes& leftOver)
 {
     if (sessions.erase (session) > 0)
-        log.entry (spec.ip, session->connection, "discovery-close", leftOver);
+        log.entry (profile.ip, session->connection, "discovery-close", leftOver);
 }
 
 Bytes DiscoveryService::answer (const Bytes& request, int connection)
 {
-    log.entry (spec.ip, connection, "discovery-request", request);
+    log.entry (profile.ip, connection, "discovery-request", request);
     const auto header = DiscoveryHeader::readFrom (request.data());
 
     if (header.command == (std::uint16_t) DiscoveryCommand::identify)
-        log.entry (spec.ip, connection, "identify");
+        log.entry (profile.ip, connection, "identify");
 
     if (header.command == (std::uint16_t) DiscoveryCommand::rename
          && request.size() == DiscoveryRequest::renameSize)
@@ -195,7 +195,7 @@ Bytes DiscoveryService::answer (const Bytes& request, int connection)
 
     const auto& bytes = record().bytes;
     Bytes reply (bytes.begin(), mode == Mode::shortReply ? bytes.begin() + shortReplySize : bytes.end());
-    log.entry (spec.ip, connection, "discovery-reply", reply);
+    log.entry (profile.ip, connection, "discovery-reply", reply);
     return reply;
 }
 
@@ -204,9 +204,9 @@ DeviceRecord DiscoveryService::record() const
     DeviceRecord built;
     fillUninterpretedBytes (built);
     built.setDeviceType (deviceType);
-    built.setFirmwareVersion ((std::uint8_t) spec.firmware);
+    built.setFirmwareVersion ((std::uint8_t) profile.firmware);
     built.setName (name);
-    built.setMac (parseMac (spec.mac));
-    built.setIpv4 (asio::ip::make_address_v4 (spec.ip).to_bytes());
+    built.setMac (parseMac (profile.mac));
+    built.setIpv4 (asio::ip::make_address_v4 (profile.ip).to_bytes());
     return built;
 }

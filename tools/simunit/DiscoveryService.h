@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FrameLog.h"
-#include "UnitSpec.h"
+#include "UnitProfile.h"
 
 #include "comms/DiscoveryFormat.h"
 
@@ -21,7 +21,7 @@ class DiscoveryService
 public:
     enum class Mode { normal, silent, shortReply };
 
-    DiscoveryService (boost::asio::io_context&, const UnitSpec&, FrameLog&);
+    DiscoveryService (boost::asio::io_context&, const UnitProfile&, FrameLog&);
     ~DiscoveryService();
 
     void setMode (Mode newMode)             { mode = newMode; }
@@ -33,7 +33,7 @@ private:
     class Session;
     friend class Session;
 
-    const UnitSpec& spec;
+    const UnitProfile& profile;
     FrameLog& log;
     boost::asio::ip::tcp::acceptor acceptor;
     std::set<std::shared_ptr<Session>> sessions;

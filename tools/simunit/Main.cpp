@@ -41,22 +41,22 @@ int main (int argc, char** argv)
 {
     try
     {
-        UnitSpecs specs;
+        UnitProfiles profiles;
         std::string logPath;
 
         for (int i = 1; i + 1 < argc; i += 2)
         {
             const std::string option = argv[i];
 
-            if (option == "--unit")      specs.push_back (UnitSpec::parse (argv[i + 1]));
+            if (option == "--unit")      profiles.push_back (UnitProfile::parse (argv[i + 1]));
             else if (option == "--log")  logPath = argv[i + 1];
             else throw std::invalid_argument ("unknown option " + option);
         }
 
-        if (specs.empty() || logPath.empty() || argc % 2 == 0)
+        if (profiles.empty() || logPath.empty() || argc % 2 == 0)
             throw std::invalid_argument ("usage: qdx_simunit --log FILE --unit ip=ADDRESS[,...] [--unit ...]");
 
-        SimProcess process (specs, logPath);
+        SimProcess process (profiles, logPath);
         std::cout << "ready" << std::endl;
         process.run();
         return 0;

@@ -5,11 +5,11 @@
 #include <sstream>
 #include <stdexcept>
 
-SimProcess::SimProcess (const UnitSpecs& specs, const std::string& logPath)
+SimProcess::SimProcess (const UnitProfiles& profiles, const std::string& logPath)
     : log (logPath), console (io, [this] (const std::string& line) { return execute (line); })
 {
-    for (auto& spec : specs)
-        units.emplace_back (io, spec, log);
+    for (auto& profile : profiles)
+        units.emplace_back (io, profile, log);
 }
 
 void SimProcess::run()
@@ -20,7 +20,7 @@ void SimProcess::run()
 SimProcess::Unit& SimProcess::unitAt (const std::string& address)
 {
     for (auto& unit : units)
-        if (unit.state.spec.ip == address)
+        if (unit.state.profile.ip == address)
             return unit;
 
     throw std::invalid_argument ("no unit at " + address);

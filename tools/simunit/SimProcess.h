@@ -13,7 +13,7 @@
 class SimProcess
 {
 public:
-    SimProcess (const UnitSpecs&, const std::string& logPath);
+    SimProcess (const UnitProfiles&, const std::string& logPath);
 
     /** Runs until the input ends or a quit command. */
     void run();
@@ -21,8 +21,8 @@ public:
 private:
     struct Unit
     {
-        Unit (boost::asio::io_context& io, const UnitSpec& spec, FrameLog& log)
-            : state (spec), control (io, state, log), discovery (io, state.spec, log) {}
+        Unit (boost::asio::io_context& io, const UnitProfile& profile, FrameLog& log)
+            : state (profile), control (io, state, log), discovery (io, state.profile, log) {}
 
         SimUnit state;
         ControlService control;

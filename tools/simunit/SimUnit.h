@@ -1,6 +1,6 @@
 #pragma once
 
-#include "UnitSpec.h"
+#include "UnitProfile.h"
 #include "UnitWire.h"
 
 #include <set>
@@ -13,9 +13,9 @@
 class SimUnit
 {
 public:
-    explicit SimUnit (UnitSpec unitSpec) : spec (std::move (unitSpec)) {}
+    explicit SimUnit (UnitProfile unitProfile) : profile (std::move (unitProfile)) {}
 
-    const UnitSpec spec;
+    const UnitProfile profile;
 
     /** Stores the values of a msgItemValues message; returns the item's report. */
     Bytes receiveItemValues (const Bytes& message);

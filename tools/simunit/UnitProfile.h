@@ -7,7 +7,7 @@
     What the command line says about one simulated unit: its address and its identity.
     Written as `ip=127.0.0.2,name=Rack A,mac=02:00:00:00:00:02,type=1,fw=3`; only ip is required.
 */
-struct UnitSpec
+struct UnitProfile
 {
     std::string ip;
     std::string name = "SimUnit";
@@ -16,7 +16,7 @@ struct UnitSpec
     int firmware = 1;
 
     /** Parses the text of one --unit option; throws std::invalid_argument on a bad field. */
-    static UnitSpec parse (const std::string& text);
+    static UnitProfile parse (const std::string& text);
 };
 
-using UnitSpecs = std::vector<UnitSpec>;
+using UnitProfiles = std::vector<UnitProfile>;

@@ -1,11 +1,11 @@
-#include "UnitSpec.h"
+#include "UnitProfile.h"
 
 #include <sstream>
 #include <stdexcept>
 
-UnitSpec UnitSpec::parse (const std::string& text)
+UnitProfile UnitProfile::parse (const std::string& text)
 {
-    UnitSpec spec;
+    UnitProfile profile;
     std::istringstream fields (text);
     std::string field;
 
@@ -19,16 +19,16 @@ UnitSpec UnitSpec::parse (const std::string& text)
         const auto key = field.substr (0, equals);
         const auto value = field.substr (equals + 1);
 
-        if (key == "ip")            spec.ip = value;
-        else if (key == "name")     spec.name = value;
-        else if (key == "mac")      spec.mac = value;
-        else if (key == "type")     spec.type = std::stoi (value);
-        else if (key == "fw")       spec.firmware = std::stoi (value);
+        if (key == "ip")            profile.ip = value;
+        else if (key == "name")     profile.name = value;
+        else if (key == "mac")      profile.mac = value;
+        else if (key == "type")     profile.type = std::stoi (value);
+        else if (key == "fw")       profile.firmware = std::stoi (value);
         else throw std::invalid_argument ("unknown unit field: " + key);
     }
 
-    if (spec.ip.empty())
+    if (profile.ip.empty())
         throw std::invalid_argument ("unit without ip=: " + text);
 
-    return spec;
+    return profile;
 }
