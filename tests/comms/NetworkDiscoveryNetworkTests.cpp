@@ -384,7 +384,9 @@ TEST (NetworkDiscovery, DestroyingItDuringAScanWaitsForEveryProbeWithinOneWait)
     // A probe now waits for the silent unit's reply, the others for their connections.
     ASSERT_TRUE (simUnits->waitForLog ([] (const LogLines& lines) { return ! linesOfKind (lines, "discovery-request").empty(); },
                                        std::chrono::seconds (1), UnitsNetwork::address (20)));
-    EXPECT_TRUE (becomesTrue ([&] { return threadCount() >= threadsBefore + 250; }, std::chrono::seconds (1)));
+    // Under a sanitizer on a loaded machine the last probes may take well over a second to start;
+    // the first ones still wait out their 2.5 s then.
+    EXPECT_TRUE (becomesTrue ([&] { return threadCount() >= threadsBefore + 250; }, std::chrono::seconds (2)));
 
     const auto start = Clock::now();
     discovery.reset();
