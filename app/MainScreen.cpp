@@ -11,6 +11,10 @@ MainScreen::MainScreen()
     for (int r = 0; r < RackData::numRacks; ++r)
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
+    screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
+
+    addAndMakeVisible (*screenOptions);
+
     setSize (width, height);
 }
 
@@ -25,4 +29,10 @@ void MainScreen::paint (juce::Graphics& g)
 {
     background = image22.load();
     g.drawImageAt (background, 0, backgroundTop);
+}
+
+void MainScreen::resized()
+{
+    screenOptions->setBounds (0, 0, 1185, 337);
+    screenOptions->toBack();
 }
