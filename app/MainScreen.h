@@ -2,6 +2,7 @@
 
 #include "app/RackData.h"
 #include "comms/RackComms.h"
+#include "ui/MasterScreen.h"
 #include "ui/ScreenOptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -29,6 +30,7 @@ public:
 private:
     std::unique_ptr<RackData> rackData;
     std::array<std::unique_ptr<RackComms>, RackData::numRacks> rackComms;
+    std::unique_ptr<MasterScreen> masterScreen;
     std::unique_ptr<ScreenOptions> screenOptions;
     juce::Image background;
 

@@ -4,7 +4,8 @@
 #include "ui/StoredText.h"
 
 #include "helpers/MessageLoopTest.h"
-#include "helpers/PeerInput.h"
+#include "helpers/PeerKeys.h"
+#include "helpers/PeerMouse.h"
 #include "helpers/PixelTools.h"
 #include "helpers/UnwritableFolder.h"
 
@@ -12,6 +13,31 @@
 namespace
 {
     const juce::Colour selectedColour (0xff2f5779), unselectedColour (0xff2f3844);
+
+    /** The first child (at any depth) of the given type that matches the condition. */
+    template <typename ComponentType, typename Condition>
+    ComponentType* find (juce::Component& parent, Condition&& condition)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* typed = dynamic_cast<ComponentType*> (child))
+                if (condition (*typed))
+                    return typed;
+
+            if (auto* found = find<ComponentType> (*child, condition))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    /** Where a point of a component lies in its window. */
+    juce::Point<int> inWindow (juce::Component& c, juce::Point<int> at)
+    {
+        return c.getTopLevelComponent()->getLocalPoint (&c, at);
+    }
+
+    void click (juce::Component& c)     { PeerMouse::click (*c.getTopLevelComponent(), inWindow (c, c.getLocalBounds().getCentre())); }
 
     /** A modal window of the given type now showing, if any. */
     template <typename WindowType>
@@ -38,7 +64,7 @@ namespace
         {
             if (auto* overwrite = modalWindow<juce::AlertWindow>(); overwrite != nullptr && answered)
             {
-                PeerInput::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
+                PeerKeys::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
                 return;
             }
 
@@ -49,15 +75,15 @@ namespace
 
             answered = true;
             title = box->getName();
-            auto* browser = PeerInput::find<juce::FileBrowserComponent> (*box, [] (auto&) { return true; });
+            auto* browser = find<juce::FileBrowserComponent> (*box, [] (auto&) { return true; });
             startFolder = browser->getRoot();
-            auto* nameBox = PeerInput::find<juce::TextEditor> (*browser, [&] (auto& e) { return e.getParentComponent() == browser; });
+            auto* nameBox = find<juce::TextEditor> (*browser, [&] (auto& e) { return e.getParentComponent() == browser; });
 
-            PeerInput::click (*nameBox);
-            PeerInput::press (*box, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
-            PeerInput::type (*box, answer.getFullPathName());
-            PeerInput::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
-            PeerInput::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
+            click (*nameBox);
+            PeerKeys::press (*box, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            PeerKeys::type (*box, answer.getFullPathName());
+            PeerKeys::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
+            PeerKeys::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
         }
 
         juce::File answer;
@@ -96,7 +122,7 @@ namespace
         Type& child (const juce::String& name, int index = 0)
         {
             int seen = 0;
-            auto* found = PeerInput::find<Type> (*topBar, [&] (auto& c) { return c.getName() == name && seen++ == index; });
+            auto* found = find<Type> (*topBar, [&] (auto& c) { return c.getName() == name && seen++ == index; });
             EXPECT_NE (found, nullptr) << name;
             return *found;
         }
@@ -126,12 +152,12 @@ namespace
         /** Opens the editor with a click, replaces its text by typing, and commits it with Return. */
         void edit (juce::Label& editor, const juce::String& text)
         {
-            PeerInput::click (editor);
+            click (editor);
             ASSERT_NE (editor.getCurrentTextEditor(), nullptr) << "a click opens the editor";
-            PeerInput::press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
-            PeerInput::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
-            PeerInput::type (window, text);
-            PeerInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+            PeerKeys::press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            PeerKeys::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
+            PeerKeys::type (window, text);
+            PeerKeys::press (window, juce::KeyPress (juce::KeyPress::returnKey));
             runMessageLoopUntil ([&] { return editor.getCurrentTextEditor() == nullptr; }, 1000);
         }
 
@@ -148,7 +174,7 @@ namespace
         {
             while (auto* alert = messageBox())
             {
-                PeerInput::press (*alert, juce::KeyPress (juce::KeyPress::returnKey));
+                PeerKeys::press (*alert, juce::KeyPress (juce::KeyPress::returnKey));
                 runMessageLoopUntil ([&] { return messageBox() != alert; }, 1000);
             }
 
@@ -234,10 +260,10 @@ TEST_F (TopBar, RackButtonsFollowTheControlledUnitsAndSelectTheirRack)
 
     // A click on the third button selects slot 6; its button turns at the next 100 ms tick.
     data.refreshViews = 0;
-    PeerInput::mouseDown (button ("Rack", 2), { 10, 10 });
+    PeerMouse::press (window, inWindow (button ("Rack", 2), { 10, 10 }));
     EXPECT_EQ (data.selectedRack, 6) << "the rack buttons act on mouse-down";
     EXPECT_EQ (data.refreshViews, 1);
-    PeerInput::mouseUp (button ("Rack", 2), { 10, 10 });
+    PeerMouse::release (window, inWindow (button ("Rack", 2), { 10, 10 }));
     EXPECT_TRUE (runMessageLoopUntil ([&]
     {
         return button ("Rack", 2).findColour (juce::TextButton::buttonColourId) == selectedColour
@@ -247,7 +273,7 @@ TEST_F (TopBar, RackButtonsFollowTheControlledUnitsAndSelectTheirRack)
     data.controlledCount = 0;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ! button ("Rack", 0).isVisible(); }, 300));
     data.selectedRack = 4;
-    PeerInput::click (button ("Rack", 0));
+    click (button ("Rack", 0));
     EXPECT_EQ (data.selectedRack, 4) << "a hidden button selects nothing";
 }
 
@@ -323,27 +349,27 @@ TEST_F (TopBar, TabWalksTheEditorsAndStopsAtBothEnds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.from) + (c.shift ? " shift+tab" : " tab"));
-        PeerInput::click (child<juce::Label> (c.from));
+        click (child<juce::Label> (c.from));
         ASSERT_EQ (focusedName(), c.from);
-        PeerInput::press (window, juce::KeyPress (juce::KeyPress::tabKey, c.shift ? juce::ModifierKeys::shiftModifier : 0, 0));
+        PeerKeys::press (window, juce::KeyPress (juce::KeyPress::tabKey, c.shift ? juce::ModifierKeys::shiftModifier : 0, 0));
         EXPECT_EQ (focusedName(), c.to);
-        PeerInput::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
+        PeerKeys::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
     }
 }
 
 TEST_F (TopBar, LockTogglesTheSelectedRackOrTheScratchSlot)
 {
-    PeerInput::click (button ("Lock"));
+    click (button ("Lock"));
     EXPECT_EQ (data.racks[RackData::noRack].values[ParamRow::comms], 1);
     EXPECT_EQ (data.dirty[RackData::noRack][unitItem], 1);
 
     data.selectedRack = 3;
     data.racks[3].values[ParamRow::comms] = 1;
-    PeerInput::click (button ("Lock"));
+    click (button ("Lock"));
     EXPECT_EQ (data.racks[3].values[ParamRow::comms], 0);
     EXPECT_EQ (data.dirty[3][unitItem], 1);
     EXPECT_EQ (data.dirty[3][0], 0);
-    PeerInput::click (button ("Lock"));
+    click (button ("Lock"));
     EXPECT_EQ (data.racks[3].values[ParamRow::comms], 1);
     EXPECT_EQ (data.racks[RackData::noRack].values[ParamRow::comms], 1);
 }
@@ -384,7 +410,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
 
     {
         ChooserAnswer answer (store);
-        PeerInput::click (button ("Save"));
+        click (button ("Save"));
         EXPECT_TRUE (answer.answered);
         EXPECT_EQ (answer.title, "Select or create a store file");
         EXPECT_EQ (answer.startFolder, documents());
@@ -398,7 +424,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     data.racks[4].channelName[0] = "Other";
     {
         ChooserAnswer answer (store);
-        PeerInput::click (button ("Load"));
+        click (button ("Load"));
         EXPECT_EQ (answer.title, "Select a store to load");
     }
 
@@ -412,7 +438,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     data.racks[4].values[ParamRow::micGain] = 7;
     {
         ChooserAnswer answer (store);
-        PeerInput::click (button ("Save"));
+        click (button ("Save"));
         EXPECT_EQ (answer.startFolder, documents());
     }
 
@@ -426,7 +452,7 @@ TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
 
     {
         ChooserAnswer answer (broken);
-        PeerInput::click (button ("Load"));
+        click (button ("Load"));
     }
 
     EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nNone (File Not Loaded)");
@@ -435,7 +461,7 @@ TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
     const auto other = documents().getChildFile ("sub").getChildFile ("next.bin");
     ASSERT_TRUE (other.getParentDirectory().createDirectory());
     ChooserAnswer answer (other);
-    PeerInput::click (button ("Save"));
+    click (button ("Save"));
     EXPECT_EQ (answer.startFolder, documents()) << "a failed load forgets the store";
     EXPECT_TRUE (other.existsAsFile());
 }
@@ -454,7 +480,7 @@ TEST_F (TopBar, AStoreThatCannotBeWrittenIsReportedAndTheOldOneStays)
             GTEST_SKIP() << "this process can write into any folder";
 
         ChooserAnswer answer (store);
-        PeerInput::click (button ("Save"));
+        click (button ("Save"));
         ASSERT_TRUE (answer.answered);
     }
 
