@@ -105,3 +105,35 @@ TEST (ArtworkCables, FadeOutBeforeThePanelsLowerEdge)
         EXPECT_GE (fadedAboveEdge, 6);
     }
 }
+
+// A plug and its cable lie over the legends of the buttons beside the socket without covering
+// them: the pictures are transparent there but for the last faint edge of the plug's shadow
+// (the input-type indicator of the first strip lies at 82, 132 of the panel).
+TEST (ArtworkCables, LeaveTheLegendsBesideTheSocketUncovered)
+{
+    const juce::Rectangle<int> indicator { 82, 132, 60, 86 };
+    auto legendsBeside = 0;
+
+    for (const auto& legend : PanelArt::legends())
+    {
+        if (! legend.box.intersects (indicator))
+            continue;
+
+        ++legendsBeside;
+
+        for (const auto number : { 21, 28, 29 })
+        {
+            const auto cable = artworkImages[(size_t) number - 1].load();
+            const auto area = (legend.box - indicator.getPosition()).getIntersection (cable.getBounds());
+            auto strongest = 0;
+
+            for (int y = area.getY(); y < area.getBottom(); ++y)
+                for (int x = area.getX(); x < area.getRight(); ++x)
+                    strongest = juce::jmax (strongest, (int) cable.getPixelAt (x, y).getAlpha());
+
+            EXPECT_LE (strongest, 8) << legend.text << " under image " << number;
+        }
+    }
+
+    EXPECT_EQ (legendsBeside, 3);
+}

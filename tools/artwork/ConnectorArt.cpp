@@ -106,7 +106,7 @@ juce::Image ConnectorArt::cable (juce::Colour colour)
     const auto bootRadius = flangeRadius - 1.5f;
     juce::Path boot;
     boot.addEllipse (disc (socket, bootRadius));
-    ArtworkStyle::drawSoftShadow (g, boot, juce::Colours::black.withAlpha (0.85f), 2.5f, { 1.0f, 2.5f });
+    ArtworkStyle::drawSoftShadow (g, boot, juce::Colours::black.withAlpha (0.85f), 2.0f, { 1.0f, 2.5f });
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3b3d41), socket.x - 6.0f, socket.y - 9.0f,
                                              juce::Colour (0xff0e0f11), socket.x + 8.0f, socket.y + 12.0f, false));

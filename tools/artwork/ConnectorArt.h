@@ -15,7 +15,7 @@ struct ConnectorArt
     static constexpr int height = 86;
 
     /** Where the socket's middle lies inside the indicator's area. */
-    static constexpr float socketX = 21.0f;
+    static constexpr float socketX = 20.0f;
     static constexpr float socketY = 29.0f;
     static constexpr float flangeRadius = 19.0f;
 
