@@ -15,6 +15,10 @@ MainScreen::MainScreen()
 
     addAndMakeVisible (*masterScreen);
 
+    screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
+
+    addAndMakeVisible (*screenOptions);
+
     setSize (width, height);
 }
 
@@ -34,4 +38,6 @@ void MainScreen::paint (juce::Graphics& g)
 void MainScreen::resized()
 {
     masterScreen->setBounds (1000, backgroundTop, 182, 217);
+    screenOptions->setBounds (0, 0, 1185, 337);
+    screenOptions->toBack();
 }
