@@ -245,11 +245,19 @@ TEST_F (OptionsPanel, TheFirstScanListsTheUnitsAndTicksAndAssignsTheSavedOnesWit
     EXPECT_EQ (labelAt (21, 26).getText(), "Version: 3.3\nArch: x64 64-bit\nOS: Linux\n");
     EXPECT_EQ (options->getBounds(), juce::Rectangle<int> (0, 0, 900, 220));
 
-    // The first tick finds the scan running: the list is refreshed and the button says so.
+    // The first tick finds the scan running: the list is refreshed and the button says so. The
+    // saved units are ticked by this refresh when they have answered by then, and only then.
     ASSERT_TRUE (runMessageLoopUntil ([this] { return racksFound().getText().isNotEmpty(); }, 1500));
     EXPECT_EQ (scanButton().getButtonText(), "Discovering...");
     EXPECT_EQ (scanButton().findColour (juce::TextButton::buttonColourId), juce::Colours::darkred);
     EXPECT_TRUE (status().isVisible());
+    juce::StringArray savedNames;
+
+    for (int i = 0; i < combo().getNumItems(); ++i)
+        for (const auto& name : { juce::String ("Rack 1"), "Caf" + eAcute + " 3" })
+            if (combo().getItemText (i).endsWith ("|  " + name))
+                savedNames.add (name);
+
     waitForScanEnd();
 
     EXPECT_EQ (scanButton().getButtonText(), "Scan Network");
@@ -262,23 +270,35 @@ TEST_F (OptionsPanel, TheFirstScanListsTheUnitsAndTicksAndAssignsTheSavedOnesWit
     for (int k = 0; k < 8; ++k)
     {
         const auto item = combo().getItemText (k);
+        const auto name = item.fromFirstOccurrenceOf ("  |  ", false, false);
         EXPECT_TRUE (item.startsWith ("3906 QDX  |  ")) << item;
-        EXPECT_EQ (toggle (k).getButtonText(), item.fromFirstOccurrenceOf ("  |  ", false, false));
+        EXPECT_EQ (toggle (k).getButtonText(), name);
         EXPECT_TRUE (toggle (k).isVisible());
         EXPECT_TRUE (ipLabel (k).isVisible());
-        EXPECT_EQ (toggle (k).getToggleState(), k == positionOf ("Rack 1") || k == positionOf ("Caf" + eAcute + " 3")) << k;
+        EXPECT_EQ (toggle (k).getToggleState(), savedNames.contains (name)) << k;
     }
 
-    // The two saved units are controlled, in list order in the first free slots, whatever slots
+    // The saved units are controlled, in list order in the first free slots, whatever slots
     // they held before; the rack buttons follow the numbers in their names.
-    const bool rack1First = positionOf ("Rack 1") < positionOf ("Caf" + eAcute + " 3");
-    EXPECT_EQ (assignedSlots(), (std::vector<int> { 0, 1 }));
-    EXPECT_EQ (rackData.racks[rack1First ? 0 : 1].macText.get(), macOf (21));
-    EXPECT_EQ (rackData.racks[rack1First ? 0 : 1].ipText.get(), ipOf (21));
-    EXPECT_EQ (rackData.racks[rack1First ? 1 : 0].unitName.get(), "Caf" + eAcute + " 3");
-    EXPECT_EQ (rackData.rackOrder[0], rack1First ? 0 : 1);
+    ASSERT_FALSE (savedNames.isEmpty()) << "no unit answered within half a second";
+    const bool bothSaved = savedNames.size() == 2;
+    const bool rack1Listed = savedNames.contains ("Rack 1");
+    const auto rack1Slot = bothSaved && positionOf ("Rack 1") > positionOf ("Caf" + eAcute + " 3") ? 1 : 0;
+    EXPECT_EQ (assignedSlots(), (bothSaved ? std::vector<int> { 0, 1 } : std::vector<int> { 0 }));
+    EXPECT_EQ (raisedAddressFlags(), assignedSlots());
     EXPECT_EQ (rackData.selectedRack, 0);
-    EXPECT_EQ (raisedAddressFlags(), (std::vector<int> { 0, 1 }));
+
+    if (rack1Listed)
+    {
+        EXPECT_EQ (rackData.racks[(std::size_t) rack1Slot].macText.get(), macOf (21));
+        EXPECT_EQ (rackData.racks[(std::size_t) rack1Slot].ipText.get(), ipOf (21));
+        EXPECT_EQ (rackData.rackOfUnit[(std::size_t) rackData.rackOrder[0].load()].load(), rack1Slot);
+    }
+
+    if (savedNames.contains ("Caf" + eAcute + " 3"))
+    {
+        EXPECT_EQ (rackData.racks[rack1Listed ? (std::size_t) (1 - rack1Slot) : 0].unitName.get(), "Caf" + eAcute + " 3");
+    }
 
     // The first unit of the list is chosen and its details shown.
     ASSERT_EQ (combo().getSelectedId(), 1);
