@@ -11,6 +11,14 @@ MainScreen::MainScreen()
     for (int r = 0; r < RackData::numRacks; ++r)
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
+    masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
+
+    addAndMakeVisible (*masterScreen);
+
+    screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
+
+    addAndMakeVisible (*screenOptions);
+
     setSize (width, height);
 }
 
@@ -25,4 +33,11 @@ void MainScreen::paint (juce::Graphics& g)
 {
     background = image22.load();
     g.drawImageAt (background, 0, backgroundTop);
+}
+
+void MainScreen::resized()
+{
+    masterScreen->setBounds (1000, backgroundTop, 182, 217);
+    screenOptions->setBounds (0, 0, 1185, 337);
+    screenOptions->toBack();
 }
