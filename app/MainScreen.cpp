@@ -12,11 +12,9 @@ MainScreen::MainScreen()
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
     masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
-
-    addAndMakeVisible (*masterScreen);
-
     screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
 
+    addAndMakeVisible (*masterScreen);
     addAndMakeVisible (*screenOptions);
 
     setSize (width, height);
