@@ -11,6 +11,10 @@ MainScreen::MainScreen()
     for (int r = 0; r < RackData::numRacks; ++r)
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
+    micScreen = std::make_unique<MicScreen> (this, rackData.get());
+
+    addAndMakeVisible (*micScreen);
+
     setSize (width, height);
 }
 
@@ -25,4 +29,9 @@ void MainScreen::paint (juce::Graphics& g)
 {
     background = image22.load();
     g.drawImageAt (background, 0, backgroundTop);
+}
+
+void MainScreen::resized()
+{
+    micScreen->setBounds (0, backgroundTop, 1000, 217);
 }
