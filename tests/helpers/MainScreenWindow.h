@@ -4,6 +4,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <stdexcept>
+
 //==============================================================================
 /**
     The real main window and main screen, as the application builds them, on the test display.
@@ -29,13 +31,21 @@ public:
     MainScreenWindow();
     ~MainScreenWindow();
 
-    /** The first child of the main screen, at any depth, of the given type. */
-    template <typename Panel>
-    Panel& find() const
+    /** The first child of the main screen, at any depth, of the given type (and for which
+        `match` holds); throws std::logic_error when there is none. */
+    template <typename Child, typename Match>
+    Child& find (Match match) const
     {
-        auto* panel = findIn<Panel> (*mainScreen);
-        jassert (panel != nullptr);
-        return *panel;
+        if (auto* child = findIn<Child> (*mainScreen, match))
+            return *child;
+
+        throw std::logic_error ("no such component");
+    }
+
+    template <typename Child>
+    Child& find() const
+    {
+        return find<Child> ([] (const Child&) { return true; });
     }
 
     /** The shared state, as the panels see it. */
@@ -55,16 +65,16 @@ public:
     MainScreen* mainScreen = nullptr;
 
 private:
-    template <typename Panel>
-    static Panel* findIn (juce::Component& parent)
+    template <typename Child, typename Match>
+    static Child* findIn (juce::Component& parent, Match& match)
     {
-        for (auto* child : parent.getChildren())
+        for (auto* c : parent.getChildren())
         {
-            if (auto* panel = dynamic_cast<Panel*> (child))
-                return panel;
+            if (auto* typed = dynamic_cast<Child*> (c); typed != nullptr && match (*typed))
+                return typed;
 
-            if (auto* panel = findIn<Panel> (*child))
-                return panel;
+            if (auto* found = findIn<Child> (*c, match))
+                return found;
         }
 
         return nullptr;

@@ -34,11 +34,7 @@ namespace
         template <typename Child, typename Match>
         Child& child (Match match) const
         {
-            for (auto* c : panel.getChildren())
-                if (auto* typed = dynamic_cast<Child*> (c); typed != nullptr && match (*typed))
-                    return *typed;
-
-            throw std::logic_error ("no such control");
+            return screen.find<Child> ([&] (const Child& c) { return c.getParentComponent() == &panel && match (c); });
         }
 
         Knob& knob (int kind, int channel) const
@@ -604,11 +600,19 @@ TEST_F (ChannelPanel, AnIdleWindowWithARackSelectedPaintsNothing)
     }
 
     tick();
-    runMessageLoop (300);
-    screen.window.paints = 0;
 
-    runMessageLoop (2000);
-    EXPECT_EQ (screen.window.paints, 0);
+    // Also without the main screen's image cache, which hides a panel that asks for paints
+    // while it paints.
+    for (const auto buffered : { true, false })
+    {
+        screen.mainScreen->setBufferedToImage (buffered);
+        screen.mainScreen->repaint();
+        runMessageLoop (300);
+        screen.window.paints = 0;
+
+        runMessageLoop (2000);
+        EXPECT_EQ (screen.window.paints, 0) << (buffered ? "buffered" : "unbuffered");
+    }
 
     // The count does see the window paint when something changes.
     value (ParamRow::micGain + 3) = 40;
