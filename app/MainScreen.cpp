@@ -15,6 +15,14 @@ MainScreen::MainScreen()
 
     addAndMakeVisible (*micScreen);
 
+    masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
+
+    addAndMakeVisible (*masterScreen);
+
+    screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
+
+    addAndMakeVisible (*screenOptions);
+
     setSize (width, height);
 }
 
@@ -34,4 +42,7 @@ void MainScreen::paint (juce::Graphics& g)
 void MainScreen::resized()
 {
     micScreen->setBounds (0, backgroundTop, 1000, 217);
+    masterScreen->setBounds (1000, backgroundTop, 182, 217);
+    screenOptions->setBounds (0, 0, 1185, 337);
+    screenOptions->toBack();
 }
