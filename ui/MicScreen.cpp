@@ -385,14 +385,17 @@ void MicScreen::buttonStateChanged (juce::Button* button)
 
 void MicScreen::phaseHeldDown (int c)
 {
-    // One hold switches the phase once, however often the pointer leaves and re-enters the
+    // One press switches the phase once, however often the pointer leaves and re-enters the
     // button meanwhile. A new press starts afresh: the mark of an earlier hold whose release
     // missed the button goes.
-    if (longPressChannel == c)
+    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+
+    if (longPressChannel == c && pressTime == longPressStart)
         return;
 
     rackData->clickSwallow[(std::size_t) c] = 0;
     longPressChannel = c;
+    longPressStart = pressTime;
     startTimer (longPressTimer, longPressMs);
 }
 

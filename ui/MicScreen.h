@@ -149,5 +149,7 @@ private:
     std::array<std::unique_ptr<KMTBrivexDisplay>, numChannels> gainReadouts;
     std::array<std::unique_ptr<ButtonLit>, numButtons> channelButtons;
 
+    juce::Time longPressStart;     // the mouse-down that armed the long press
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MicScreen)
 };

@@ -9,9 +9,8 @@
 //==============================================================================
 /**
     The real main window and main screen, as the application builds them, on the test display.
-    Tests reach the panels and the shared state through the window's children and press, move
-    and release the mouse through the window's peer, the way the native window delivers it.
-    Positions are in main-screen coordinates.
+    Tests reach the panels and the shared state through the window's children; the main screen
+    fills the window, so its coordinates are the window's, in which PeerMouse takes positions.
 */
 class MainScreenWindow
 {
@@ -29,7 +28,6 @@ public:
     };
 
     MainScreenWindow();
-    ~MainScreenWindow();
 
     /** The first child of the main screen, at any depth, of the given type (and for which
         `match` holds); throws std::logic_error when there is none. */
@@ -50,13 +48,6 @@ public:
 
     /** The shared state, as the panels see it. */
     RackData& rackData() const;
-
-    void press (juce::Point<int> at, juce::ModifierKeys buttons = juce::ModifierKeys::leftButtonModifier);
-    void moveTo (juce::Point<int> to);
-    void release (juce::Point<int> at);
-    void click (juce::Point<int> at);
-    /** Presses at one point, moves in small steps to the other and releases there. */
-    void drag (juce::Point<int> from, juce::Point<int> to);
 
     /** Where a child's centre lies on the main screen. */
     juce::Point<int> centreOf (const juce::Component&) const;
@@ -80,8 +71,4 @@ private:
         return nullptr;
     }
 
-    void send (juce::Point<int> at, juce::ModifierKeys buttons);
-
-    juce::ModifierKeys held;
-    juce::int64 lastTime = 0;
 };

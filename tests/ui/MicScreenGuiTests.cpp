@@ -1,5 +1,6 @@
 #include "helpers/MainScreenWindow.h"
 #include "helpers/MessageLoopTest.h"
+#include "helpers/PeerMouse.h"
 #include "ui/MicScreen.h"
 
 #include <climits>
@@ -68,9 +69,24 @@ namespace
 
         juce::Point<int> onScreen (const juce::Component& c) const    { return screen.centreOf (c); }
 
+        /** Moves the display's real pointer to a point of the main screen and then, if given,
+            presses or releases its button there. Holds go this way: a button held for a while
+            takes its hover state from the real pointer. */
+        void realPointer (juce::Point<int> at, const juce::StringArray& then = {})
+        {
+            const auto global = screen.window.localPointToGlobal (at);
+            juce::StringArray command { "xdotool", "mousemove", juce::String (global.x), juce::String (global.y) };
+            command.addArray (then);
+            juce::ChildProcess xdotool;
+            ASSERT_TRUE (xdotool.start (command));
+            xdotool.waitForProcessToFinish (5000);
+        }
+
+        const juce::StringArray down { "mousedown", "1" }, up { "mouseup", "1" };
+
         void clickDisplay (int channel, int x)
         {
-            screen.click ({ 138 + strip * channel + x, panelTop + 108 });
+            PeerMouse::click (screen.window, { 138 + strip * channel + x, panelTop + 108 });
         }
 
         void select (int slot)
@@ -184,26 +200,26 @@ TEST_F (ChannelPanel, WithNoRackSelectedTheStripsShowNothingAndEveryActionIsIgno
     for (int c = 0; c < numChannels; ++c)
     {
         for (int s = 0; s < MicScreen::buttonsPerChannel; ++s)
-            screen.click (onScreen (button (c, (Slot) s)));
+            PeerMouse::click (screen.window, onScreen (button (c, (Slot) s)));
 
         clickDisplay (c, 40);
-        screen.drag (onScreen (knob (0, c)), onScreen (knob (0, c)) - juce::Point<int> (0, 200));
+        PeerMouse::drag (screen.window, onScreen (knob (0, c)), onScreen (knob (0, c)) - juce::Point<int> (0, 200));
     }
 
-    screen.press (onScreen (button (1, phaseSlot)));
+    realPointer (onScreen (button (1, phaseSlot)), down);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return data.clickSwallow[1] == 1; }, 2000));
-    screen.release (onScreen (button (1, phaseSlot)));
+    realPointer (onScreen (button (1, phaseSlot)), up);
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return data.clickSwallow[1] == 0; }, 2000)) << "the release is swallowed";
 
     for (int s = 0; s < RackData::numSlots; ++s)
         for (int row = 0; row < numParams; ++row)
             EXPECT_EQ (value (row, s), 0) << "slot " << s << " row " << row;
 
     EXPECT_TRUE (raisedDirty().empty());
-    EXPECT_EQ (data.clickSwallow[1], 0) << "the release after the hold was swallowed";
 
     // The next click with a rack selected steps the input select as usual.
     select (rack);
-    screen.click (onScreen (button (1, phaseSlot)));
+    PeerMouse::click (screen.window, onScreen (button (1, phaseSlot)));
     EXPECT_EQ (value (ParamRow::inputSelect + 1), 1);
 }
 
@@ -230,7 +246,7 @@ TEST_F (ChannelPanel, AKnobTurnStoresTheStepOfItsPositionAndIsNotEchoed)
             const auto what = "kind " + std::to_string (kind) + ", " + std::to_string (k.pixelsUp) + " pixels";
             clearDirty();
             const auto centre = onScreen (knob (kind, c));
-            screen.drag (centre, centre - juce::Point<int> (0, k.pixelsUp));
+            PeerMouse::drag (screen.window, centre, centre - juce::Point<int> (0, k.pixelsUp));
 
             EXPECT_EQ (value (kind * numChannels + c), k.steps[kind]) << what;
             EXPECT_EQ (raisedDirty(), dirtyAt (rack, c)) << what;
@@ -268,7 +284,7 @@ TEST_F (ChannelPanel, SwitchClicksToggleOrFollowTheInputSelect)
         value (row) = k.before;
         clearDirty();
 
-        screen.click (onScreen (button (c, k.slot)));
+        PeerMouse::click (screen.window, onScreen (button (c, k.slot)));
 
         const auto what = "case " + std::to_string (i);
         EXPECT_EQ (value (row), k.after) << what;
@@ -319,7 +335,7 @@ TEST_F (ChannelPanel, PhaseClicksAndDisplayClicksSelectTheInputWithItsConsequenc
     {
         const auto c = i++ % 7;
         set (c, k.before);
-        screen.click (onScreen (button (c, phaseSlot)));
+        PeerMouse::click (screen.window, onScreen (button (c, phaseSlot)));
         expectState (c, k.after, "phase click " + std::to_string (i));
     }
 
@@ -351,48 +367,37 @@ TEST_F (ChannelPanel, HoldingPhaseSwitchesThePhaseOnceAndItsReleaseChangesNothin
     const int c = 2;
     const auto& phase = button (c, phaseSlot);
 
-    // The button's hover state follows the real pointer, so this test moves it on the display.
-    const auto pointer = [&] (juce::StringArray then, juce::Point<int> offset = {})
-    {
-        const auto at = screen.window.localPointToGlobal (onScreen (phase) + offset);
-        juce::StringArray command { "xdotool", "mousemove", juce::String (at.x), juce::String (at.y) };
-        command.addArray (then);
-        juce::ChildProcess xdotool;
-        ASSERT_TRUE (xdotool.start (command));
-        xdotool.waitForProcessToFinish (5000);
-    };
-    const juce::StringArray down { "mousedown", "1" }, up { "mouseup", "1" }, none;
     const auto pressed = [&] { return phase.getState() == juce::Button::buttonDown; };
     const auto released = [&] { return phase.getState() != juce::Button::buttonDown; };
 
-    pointer (down);
+    realPointer (onScreen (phase), down);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return value (ParamRow::phase + c) == 1; }, 2000));
     EXPECT_EQ (raisedDirty(), dirtyAt (rack, c));
 
-    pointer (none, { 0, 60 });
+    realPointer (onScreen (phase) + juce::Point<int> (0, 60));
     ASSERT_TRUE (runMessageLoopUntil (released, 2000));
-    pointer (none);
+    realPointer (onScreen (phase));
     ASSERT_TRUE (runMessageLoopUntil (pressed, 2000));
     runMessageLoop (700);
     EXPECT_EQ (value (ParamRow::phase + c), 1) << "once per hold, also when the pointer left the button meanwhile";
 
-    pointer (up);
+    realPointer (onScreen (phase), up);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return data.clickSwallow[c] == 0; }, 2000)) << "the release is swallowed";
     EXPECT_EQ (value (ParamRow::inputSelect + c), 0);
 
     // A short click steps the input select and leaves the phase.
-    screen.click (onScreen (phase));
+    PeerMouse::click (screen.window, onScreen (phase));
     EXPECT_EQ (value (ParamRow::inputSelect + c), 1);
     EXPECT_EQ (value (ParamRow::phase + c), 1);
 
     // A hold whose release misses the button does not cost the next click.
-    pointer (down);
+    realPointer (onScreen (phase), down);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return value (ParamRow::phase + c) == 0; }, 2000));
-    pointer (up, { 0, 60 });
+    realPointer (onScreen (phase) + juce::Point<int> (0, 60), up);
     ASSERT_TRUE (runMessageLoopUntil ([&] { return phase.getState() == juce::Button::buttonNormal; }, 2000));
     EXPECT_EQ (value (ParamRow::inputSelect + c), 1);
 
-    screen.click (onScreen (phase));
+    PeerMouse::click (screen.window, onScreen (phase));
     EXPECT_EQ (value (ParamRow::inputSelect + c), 2);
     EXPECT_EQ (value (ParamRow::phase + c), 0);
 }
@@ -555,7 +560,7 @@ TEST_F (ChannelPanel, NoStoredValueTakesAControlOutsideItsImagesOrItsRange)
 TEST_F (ChannelPanel, ShiftMakesTheKnobsFollowThePointerAngle)
 {
     select (rack);
-    screen.click (onScreen (knob (0, 0)));
+    PeerMouse::click (screen.window, onScreen (knob (0, 0)));
 
     struct ReleaseShift
     {

@@ -1,5 +1,6 @@
 #include "helpers/MainScreenWindow.h"
 #include "helpers/MessageLoopTest.h"
+#include "helpers/PeerMouse.h"
 #include "helpers/SimUnitProcess.h"
 #include "helpers/X11Display.h"
 #include "ui/MicScreen.h"
@@ -81,12 +82,11 @@ TEST_F (ChannelPanelWithUnit, ATurnAndAClickReachTheUnitAndItsReportReachesTheSc
 
     // Half a turn: 175 of the 350 pixels of the full range, in one move.
     const auto centre = screen.centreOf (knob);
-    screen.press (centre);
-    screen.moveTo (centre - juce::Point<int> (0, 175));
-    screen.release (centre - juce::Point<int> (0, 175));
+    PeerMouse::press (screen.window, centre);
+    PeerMouse::release (screen.window, centre - juce::Point<int> (0, 175));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return lastSent (unit, 0) == channelValues (0, 0, 25); }, 3000));
 
-    screen.click (screen.centreOf (phantom));
+    PeerMouse::click (screen.window, screen.centreOf (phantom));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return lastSent (unit, 0) == channelValues (0, 1, 25); }, 3000));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return phantom.getToggleState(); }, 2000));
     EXPECT_EQ (readout.getText(), "45");
