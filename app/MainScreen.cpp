@@ -16,11 +16,9 @@ MainScreen::MainScreen()
     addAndMakeVisible (*micScreen);
 
     masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
-
-    addAndMakeVisible (*masterScreen);
-
     screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
 
+    addAndMakeVisible (*masterScreen);
     addAndMakeVisible (*screenOptions);
 
     setSize (width, height);
