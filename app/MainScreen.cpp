@@ -12,12 +12,10 @@ MainScreen::MainScreen()
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
     micScreen = std::make_unique<MicScreen> (this, rackData.get());
-
-    addAndMakeVisible (*micScreen);
-
     masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
     screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
 
+    addAndMakeVisible (*micScreen);
     addAndMakeVisible (*masterScreen);
     addAndMakeVisible (*screenOptions);
 
