@@ -1,7 +1,42 @@
 #include "ControlService.h"
 
+#include <stdexcept>
+#include <utility>
+
+#ifdef __linux__
+ #include <linux/filter.h>
+#endif
+
 namespace asio = boost::asio;
 using asio::ip::tcp;
+
+namespace
+{
+    /** Makes the socket drop every packet that reaches it, before the system's TCP sees it, or
+        hear again: nothing is answered, acknowledged or closed meanwhile, as with a pulled
+        cable. A listening socket drops the connection requests. */
+    void setDeaf (int socket, bool deaf)
+    {
+       #ifdef SO_ATTACH_FILTER
+        if (! deaf)
+        {
+            int unused = 0;
+            ::setsockopt (socket, SOL_SOCKET, SO_DETACH_FILTER, &unused, sizeof (unused));
+            return;
+        }
+
+        sock_filter dropAll[] = { { BPF_RET | BPF_K, 0, 0, 0 } };
+        const sock_fprog program { 1, dropAll };
+
+        if (::setsockopt (socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof (program)) != 0)
+            throw std::runtime_error ("cannot attach a socket filter");
+       #else
+        (void) socket;
+        (void) deaf;
+        throw std::runtime_error ("vanishing needs socket filters, which this system lacks");
+       #endif
+    }
+}
 
 //==============================================================================
 /** One accepted control link: reads frames one after another and queues the answers. */
@@ -14,6 +49,19 @@ public:
     const int id;
 
     void start()    { readHeader(); }
+
+    /** Goes on reading after a stall. */
+    void resume()
+    {
+        if (std::exchange (parked, false))
+            readHeader();
+    }
+
+    void setDeaf (bool deaf)
+    {
+        if (socket.is_open())
+            ::setDeaf (socket.native_handle(), deaf);
+    }
 
     void send (Bytes bytes)
     {
@@ -40,9 +88,16 @@ private:
     std::array<std::uint8_t, UnitWire::headerSize> header {};
     Bytes payload;
     std::deque<Bytes> pending;
+    bool parked = false;
 
     void readHeader()
     {
+        if (service.stalled)
+        {
+            parked = true;   // the bytes stay in the system's buffers, which fill up
+            return;
+        }
+
         asio::async_read (socket, asio::buffer (header),
                           [self = shared_from_this()] (boost::system::error_code error, std::size_t)
                           {
@@ -117,6 +172,10 @@ void ControlService::listen()
     acceptor.open (endpoint.protocol());
     acceptor.set_option (tcp::acceptor::reuse_address (true));
     acceptor.bind (endpoint);
+
+    if (vanished)
+        setDeaf (acceptor.native_handle(), true);
+
     acceptor.listen();
     acceptNext();
 }
@@ -131,6 +190,7 @@ void ControlService::acceptNext()
                                auto session = std::make_shared<Session> (*this, std::move (socket));
                                sessions.insert (session);
                                log.event (unit.profile.ip, session->id, "open");
+                               session->setDeaf (vanished);
                                if (hangingUp)
                                    session->close();
                                else
@@ -149,6 +209,26 @@ void ControlService::setRefusing (bool shouldRefuse)
         acceptor.close();
     else
         listen();
+}
+
+void ControlService::setStalled (bool shouldStall)
+{
+    stalled = shouldStall;
+
+    if (! stalled)
+        for (auto& session : sessions)
+            session->resume();
+}
+
+void ControlService::setVanished (bool shouldVanish)
+{
+    if (acceptor.is_open())
+        setDeaf (acceptor.native_handle(), shouldVanish);
+
+    for (auto& session : sessions)
+        session->setDeaf (shouldVanish);
+
+    vanished = shouldVanish;
 }
 
 void ControlService::dropConnections()
