@@ -208,5 +208,5 @@ TEST (RackCommsFaults, QuitTakesUnderHalfASecondWhateverTheUnitsDo)
     for (auto& thread : racks->threads)
         thread.reset();
 
-    EXPECT_LT (Clock::now() - quit, 500ms);
+    EXPECT_LT (std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - quit).count(), 500);
 }

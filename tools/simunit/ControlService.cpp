@@ -1,5 +1,6 @@
 #include "ControlService.h"
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -50,11 +51,11 @@ public:
 
     void start()    { readHeader(); }
 
-    /** Goes on reading after a stall. */
+    /** Goes on with what arrived during a stall. */
     void resume()
     {
-        if (std::exchange (parked, false))
-            readHeader();
+        if (auto step = std::exchange (parked, nullptr))
+            step();
     }
 
     void setDeaf (bool deaf)
@@ -88,23 +89,27 @@ private:
     std::array<std::uint8_t, UnitWire::headerSize> header {};
     Bytes payload;
     std::deque<Bytes> pending;
-    bool parked = false;
+    std::function<void()> parked;
+
+    /** Takes the next step with what has been read, or holds it while the unit is stalled: then
+        nothing more is read, and what the program sends stays in the system's buffers. */
+    void whenReading (std::function<void()> step)
+    {
+        if (service.stalled)
+            parked = std::move (step);
+        else
+            step();
+    }
 
     void readHeader()
     {
-        if (service.stalled)
-        {
-            parked = true;   // the bytes stay in the system's buffers, which fill up
-            return;
-        }
-
         asio::async_read (socket, asio::buffer (header),
                           [self = shared_from_this()] (boost::system::error_code error, std::size_t)
                           {
                               if (error)
                                   return self->close();
 
-                              self->checkHeader();
+                              self->whenReading ([self] { self->checkHeader(); });
                           });
     }
 
@@ -125,7 +130,7 @@ private:
                               if (error)
                                   return self->close();
 
-                              self->frameReceived();
+                              self->whenReading ([self] { self->frameReceived(); });
                           });
     }
 
