@@ -9,8 +9,7 @@
 //
 //   scripts/isolated build/release/bench/soak/qdx_bench_soak [MINUTES]     (10 by default)
 
-#include "comms/RackComms.h"
-#include "helpers/SimUnitProcess.h"
+#include "helpers/FaultyRacks.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -24,28 +23,7 @@ namespace
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
 
-    constexpr int numRacks = 8;
-
-    std::string unitAddress (int rack)      { return "127.0.0." + std::to_string (2 + rack); }
-
-    /** Each rack's unit fault: the commands that start and end it (one-shot faults have no end). */
-    struct Fault
-    {
-        const char* name;
-        std::vector<std::string> on, off;
-    };
-
-    const Fault faults[numRacks] =
-    {
-        { "drops and hangs up",    { "hangup on", "drop" }, { "hangup off" } },
-        { "refuses",               { "refuse on", "drop" }, { "refuse off" } },
-        { "goes silent",           { "silent on" },         { "silent off" } },
-        { "stops reading",         { "stall on" },          { "stall off" } },
-        { "vanishes",              { "vanish on" },         { "vanish off" } },
-        { "wrong magic",           { "raw 390b000003000000000000" }, {} },
-        { "huge length",           { "raw 380b0000f0ffff7f" },       {} },
-        { "half frame",            { "half 0003000011111111111111111111" }, {} },
-    };
+    constexpr int numRacks = FaultyRacks::numRacks;
 
     /** A value of /proc/self/status, e.g. "VmRSS:" in kB or "Threads:". */
     long long processStatus (const std::string& key)
@@ -70,85 +48,42 @@ namespace
         std::printf ("%-6s memory %lld kB resident, %lld threads\n", when, processStatus ("VmRSS:"), processStatus ("Threads:"));
     }
 
-    struct Soak
+    /** Waits until every rack is linked; false when some is not within the time-out. */
+    bool waitUntilAllLinked (const FaultyRacks& racks, std::chrono::milliseconds timeout)
     {
-        Soak() : units (unitOptions())
+        for (const auto end = Clock::now() + timeout; ! racks.allLinked(); std::this_thread::sleep_for (10ms))
+            if (Clock::now() > end)
+                return false;
+
+        return true;
+    }
+
+    /** The faults start on odd seconds and end on even ones. */
+    void flap (FaultyRacks& racks, int second)
+    {
+        for (int r = 0; r < numRacks; ++r)
         {
-            for (int r = 0; r < numRacks; ++r)
-            {
-                const auto slot = (std::size_t) r;
-                data.racks[slot].ipText = unitAddress (r);
-                data.unitOfRack[slot] = r;
-                data.rackOfUnit[slot] = r;
-                data.addressChanged[slot] = 1;
-                threads[slot] = std::make_unique<RackComms> (&data, r);
-            }
+            if (second % 2 == 1)
+                racks.startFault (r);
+            else
+                racks.endFault (r);
         }
+    }
 
-        static std::vector<std::string> unitOptions()
+    /** What the panels and the top bar do: a new channel value, and a poll every 10th call. */
+    void raiseTraffic (RackData& data, int tick)
+    {
+        for (int r = 0; r < numRacks; ++r)
         {
-            std::vector<std::string> options;
+            const auto slot = (std::size_t) r;
+            const auto channel = (std::size_t) (tick % 8);
+            data.racks[slot].values[ParamRow::micGain + channel] = tick % 60;
+            data.dirty[slot][channel] = 1;
 
-            for (int r = 0; r < numRacks; ++r)
-                options.push_back ("ip=" + unitAddress (r));
-
-            return options;
+            if (tick % 10 == 0)
+                data.pollPending[slot] = 1;
         }
-
-        bool linked (int rack) const    { return data.racks[(std::size_t) rack].values[ParamRow::adat] == 1; }
-
-        /** Waits until every rack is linked; false when some is not within the time-out. */
-        bool waitUntilAllLinked (std::chrono::milliseconds timeout)
-        {
-            for (const auto end = Clock::now() + timeout; Clock::now() < end; std::this_thread::sleep_for (10ms))
-            {
-                bool all = true;
-
-                for (int r = 0; r < numRacks; ++r)
-                    all = all && linked (r);
-
-                if (all)
-                    return true;
-            }
-
-            return false;
-        }
-
-        void command (int rack, const std::vector<std::string>& commands)
-        {
-            for (auto& c : commands)
-            {
-                const auto verb = c.substr (0, c.find (' '));
-                units.command (verb + " " + unitAddress (rack) + c.substr (verb.size()));
-            }
-        }
-
-        /** The faults start on odd seconds and end on even ones. */
-        void flap (int second)
-        {
-            for (int r = 0; r < numRacks; ++r)
-                command (r, second % 2 == 1 ? faults[r].on : faults[r].off);
-        }
-
-        /** What the panels and the top bar do: a new channel value, and a poll every 10th call. */
-        void raiseTraffic (int tick)
-        {
-            for (int r = 0; r < numRacks; ++r)
-            {
-                const auto slot = (std::size_t) r;
-                const auto channel = (std::size_t) (tick % 8);
-                data.racks[slot].values[ParamRow::micGain + channel] = tick % 60;
-                data.dirty[slot][channel] = 1;
-
-                if (tick % 10 == 0)
-                    data.pollPending[slot] = 1;
-            }
-        }
-
-        SimUnitProcess units;
-        RackData data;
-        std::array<std::unique_ptr<RackComms>, numRacks> threads;
-    };
+    }
 }
 
 int main (int argc, char** argv)
@@ -156,9 +91,9 @@ int main (int argc, char** argv)
     const double minutes = argc > 1 ? std::atof (argv[1]) : 10.0;
     const auto length = std::chrono::milliseconds ((long long) (minutes * 60000));
 
-    Soak soak;
+    FaultyRacks racks;
 
-    if (! soak.waitUntilAllLinked (10s))
+    if (! waitUntilAllLinked (racks, 10s))
     {
         std::cerr << "the racks did not link at the start\n";
         return 1;
@@ -175,10 +110,10 @@ int main (int argc, char** argv)
 
     while (Clock::now() - start < length)
     {
-        soak.raiseTraffic (tick);
+        raiseTraffic (racks.data, tick);
 
         if (tick++ % 10 == 0)
-            soak.flap (++second);
+            flap (racks, ++second);
 
         const auto next = start + tick * 100ms;
 
@@ -186,7 +121,7 @@ int main (int argc, char** argv)
         {
             for (int r = 0; r < numRacks; ++r)
             {
-                const auto nowLinked = soak.linked (r);
+                const auto nowLinked = racks.linked (r);
                 darkSpells[(std::size_t) r] += wasLinked[(std::size_t) r] && ! nowLinked ? 1 : 0;
                 wasLinked[(std::size_t) r] = nowLinked;
             }
@@ -196,25 +131,26 @@ int main (int argc, char** argv)
     }
 
     for (int r = 0; r < numRacks; ++r)
-        soak.command (r, faults[r].off);
+        racks.endFault (r);
 
-    const auto relinked = soak.waitUntilAllLinked (15s);
+    const auto relinked = waitUntilAllLinked (racks, 15s);
     std::this_thread::sleep_for (1s);   // the unit resend of every new link has gone out
     printProcess ("end");
 
-    const auto log = soak.units.log();
+    const auto log = racks.units.log();
 
     for (int r = 0; r < numRacks; ++r)
     {
         const auto opened = std::count_if (log.begin(), log.end(), [&] (auto& line)
-                                           { return line.kind == "open" && line.address == unitAddress (r); });
-        std::printf ("rack %d, unit %-20s %6ld links opened, lamp dark %5d times, %s at the end\n", r, faults[r].name,
-                     (long) opened, darkSpells[(std::size_t) r], soak.linked (r) ? "linked" : "NOT LINKED");
+                                           { return line.kind == "open" && line.address == FaultyRacks::unitAddress (r); });
+        std::printf ("rack %d, unit %-41s %6ld links opened, lamp dark %5d times, %s at the end\n", r,
+                     FaultyRacks::faults[(std::size_t) r].name, (long) opened, darkSpells[(std::size_t) r],
+                     racks.linked (r) ? "linked" : "NOT LINKED");
     }
 
     const auto quit = Clock::now();
 
-    for (auto& thread : soak.threads)
+    for (auto& thread : racks.threads)
         thread.reset();
 
     std::printf ("quit with the eight rack threads: %lld ms\n",
