@@ -2,6 +2,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "app/QDX_DEVApplication.h"
 
+#include <algorithm>
 #include <sys/resource.h>
 
 //==============================================================================

@@ -1,5 +1,6 @@
 #include "comms/LinkSocket.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
 #include <netdb.h>
