@@ -37,13 +37,14 @@ namespace
     //==============================================================================
     // Places in the main window and in the Setup dialog's panel.
     const juce::Point<int> setupButton { 1116, 15 }, saveButton { 1019, 15 }, loadButton { 1063, 15 },
-                           lockButton { 1165, 15 }, firstNameEditor { 131, 266 }, monoSwitch { 1017, 164 };
+                           lockButton { 1165, 15 }, firstNameEditor { 131, 266 }, monoSwitch { 1017, 164 },
+                           firstGainKnob { 145, 82 };
     juce::Point<int> rackButton (int position)      { return { 79 + 116 * position + 52, 15 }; }
     juce::Point<int> tickBox (int position)         { return { 600, 32 + 20 * position }; }
     const juce::Point<int> exitButton { 65, 191 }, scanButton { 205, 183 };
 
     constexpr int linkStartCode = 100, itemValuesCode = 99, unitItem = 8;
-    constexpr std::size_t lockByte = 3, monoByte = 7;
+    constexpr std::size_t lockByte = 3, monoByte = 7, micGainByte = 11;
 
     struct Unit
     {
@@ -74,14 +75,18 @@ namespace
         return found;
     }
 
-    bool hasLinked (const SimUnitProcess& sim, const Unit& unit)
+    std::size_t linkStarts (const SimUnitProcess& sim, const Unit& unit)
     {
+        std::size_t starts = 0;
+
         for (const auto& frame : sim.frames (unit.address()))
             if (! frame.payload().empty() && frame.payload()[0] == linkStartCode)
-                return true;
+                ++starts;
 
-        return false;
+        return starts;
     }
+
+    bool hasLinked (const SimUnitProcess& sim, const Unit& unit)     { return linkStarts (sim, unit) > 0; }
 
     /** The units that a control link was started to, by rising name number. */
     std::vector<Unit> linkedUnits (const SimUnitProcess& sim)
@@ -205,15 +210,22 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         std::this_thread::sleep_for (3s);   // the unit items go out again 2 s after the links start
 
         // The rack buttons stand in name order: the second selects the unit with the higher
-        // number, and only that unit receives what the unit panel sends.
-        const auto firstBefore = itemFrames (*sim, first, unitItem).size();
-        const auto secondBefore = itemFrames (*sim, second, unitItem).size();
+        // number, and only that unit receives what the panels send.
+        const auto firstBefore = itemFrames (*sim, first, 0).size() + itemFrames (*sim, first, unitItem).size();
+        const auto gainFramesBefore = itemFrames (*sim, second, 0).size();
+        const auto unitFramesBefore = itemFrames (*sim, second, unitItem).size();
         app.click (app.window(), rackButton (1));
+        app.drag (app.window(), firstGainKnob, firstGainKnob - juce::Point<int> (0, 100));
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).size() > gainFramesBefore; }, 5s));
         app.click (app.window(), monoSwitch);
-        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).size() > secondBefore; }, 5s));
-        EXPECT_EQ (itemFrames (*sim, second, unitItem).back()[monoByte], 1);
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).size() > unitFramesBefore; }, 5s));
         std::this_thread::sleep_for (500ms);
-        EXPECT_EQ (itemFrames (*sim, first, unitItem).size(), firstBefore) << "the other unit receives nothing";
+
+        const auto savedGain = itemFrames (*sim, second, 0).back()[micGainByte];
+        EXPECT_GT (savedGain, 0);
+        EXPECT_EQ (itemFrames (*sim, second, unitItem).back()[monoByte], 1);
+        EXPECT_EQ (itemFrames (*sim, first, 0).size() + itemFrames (*sim, first, unitItem).size(), firstBefore)
+            << "the other unit receives nothing";
 
         app.click (app.window(), lockButton);
         ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).back()[lockByte] == 1; }, 5s));
@@ -223,16 +235,18 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         app.type ("Kick");
         app.key ("Return");
 
-        // Save a store, then load it back: every channel of both racks is sent again.
+        // Save a store, turn the knob further, load the store: the saved gain goes out again.
         app.click (app.window(), saveButton);
         chooseFile (app, "Select or create a store file", store);
         ASSERT_TRUE (store.existsAsFile());
         EXPECT_TRUE (recordOf (store.loadFileAsString(), second).contains ("Label 0 Begin#> Kick<")) << store.loadFileAsString();
 
-        const auto channelsBefore = itemFrames (*sim, first, 0).size();
+        app.drag (app.window(), firstGainKnob, firstGainKnob - juce::Point<int> (0, 100));
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).back()[micGainByte] > savedGain; }, 5s));
+
         app.click (app.window(), loadButton);
         chooseFile (app, "Select a store to load", store);
-        EXPECT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, first, 0).size() > channelsBefore; }, 5s));
+        EXPECT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).back()[micGainByte] == savedGain; }, 5s));
 
         expectCleanExit (app);
     }
@@ -261,13 +275,18 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
     // Started again: the same two units are ticked by the first refresh and link, one rack
     // slot is locked and the other not, and the channel name is back.
     {
+        const auto firstStarts = linkStarts (*sim, first), secondStarts = linkStarts (*sim, second);
+        const auto framesBefore = itemFrames (*sim, second, unitItem).size() + itemFrames (*sim, first, unitItem).size();
         RunningApp app (home.folder);
         ASSERT_TRUE (app.isStarted()) << app.process().errorOutput();
-        const auto framesBefore = itemFrames (*sim, second, unitItem).size() + itemFrames (*sim, first, unitItem).size();
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&)
+        {
+            return linkStarts (*sim, first) > firstStarts && linkStarts (*sim, second) > secondStarts;
+        }, 15s)) << "both units are ticked by the first refresh (which holds the units that answered by then)";
         ASSERT_TRUE (sim->waitForLog ([&] (auto&)
         {
             return itemFrames (*sim, second, unitItem).size() + itemFrames (*sim, first, unitItem).size() >= framesBefore + 2;
-        }, 15s)) << "both units get their unit-wide values after the links start";
+        }, 15s)) << "both units get their unit-wide values 2 s after the links start";
 
         EXPECT_EQ (itemFrames (*sim, first, unitItem).back()[lockByte] + itemFrames (*sim, second, unitItem).back()[lockByte], 1)
             << "one slot locked, the one whose value read 7 not";

@@ -85,11 +85,20 @@ void RunningApp::click (X11Display::WindowId window, juce::Point<int> point)
     std::this_thread::sleep_for (150ms);
 }
 
-void RunningApp::scroll (X11Display::WindowId window, juce::Point<int> point, int steps)
+void RunningApp::drag (X11Display::WindowId window, juce::Point<int> from, juce::Point<int> to)
 {
-    const auto onScreen = x11.bounds (window).getPosition() + point;
-    xdotool ({ "mousemove", "--sync", std::to_string (onScreen.x), std::to_string (onScreen.y) });
-    xdotool ({ "click", "--repeat", std::to_string (std::abs (steps)), "--delay", "30", steps > 0 ? "4" : "5" });
+    const auto origin = x11.bounds (window).getPosition();
+    const auto start = origin + from, end = origin + to;
+    xdotool ({ "mousemove", "--sync", std::to_string (start.x), std::to_string (start.y) });
+    xdotool ({ "mousedown", "1" });
+
+    for (int step = 1; step <= 5; ++step)
+    {
+        const auto at = start + (end - start) * step / 5;
+        xdotool ({ "mousemove", "--sync", std::to_string (at.x), std::to_string (at.y) });
+    }
+
+    xdotool ({ "mouseup", "1" });
     std::this_thread::sleep_for (150ms);
 }
 

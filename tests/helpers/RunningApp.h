@@ -41,8 +41,8 @@ public:
     /** Moves the pointer to a point of a window (in its own coordinates) and clicks there. */
     void click (X11Display::WindowId, juce::Point<int> at);
 
-    /** Moves the pointer to a point of a window and turns the mouse wheel, up for positive steps. */
-    void scroll (X11Display::WindowId, juce::Point<int> at, int steps);
+    /** Presses the button at one point of a window, moves to another and releases it there. */
+    void drag (X11Display::WindowId, juce::Point<int> from, juce::Point<int> to);
 
     /** Key presses of the keyboard, by xdotool's key names: "Return", "shift+Tab". */
     void key (const std::string& keys);
