@@ -3,6 +3,7 @@
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerInput.h"
 #include "helpers/UnitsNetwork.h"
+#include "comms/RackComms.h"
 #include "ui/RenameDeviceScreen.h"
 
 #include <algorithm>
@@ -548,4 +549,37 @@ TEST_F (OptionsPanel, RenameSendsTheTypedNameAsUtf8BytesAndRefreshesTheList)
         EXPECT_EQ (requests().size(), 1u);
         EXPECT_EQ (raisedAddressFlags(), escape ? std::vector<int>() : std::vector<int> { 0 });
     }
+}
+
+TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksThemAgain)
+{
+    rackData.savedMac[0] = macOf (20);
+    rackData.savedMac[1] = macOf (21);
+    start ({ unit (20, "Rack 1"), unit (21, "Rack 2") }, { 20, 21 });
+    std::array<std::unique_ptr<RackComms>, 2> rackThreads { std::make_unique<RackComms> (&rackData, 0),
+                                                            std::make_unique<RackComms> (&rackData, 1) };
+    showOnDesktop();
+    waitForScanEnd();
+    ASSERT_EQ (rackData.controlledCount, 2);
+
+    const auto slotOf = [this] (int host)
+    {
+        return rackData.racks[0].ipText.get() == ipOf (host) ? 0 : 1;
+    };
+    const auto linked = [&] (int host)
+    {
+        return rackData.racks[(std::size_t) slotOf (host)].values[ParamRow::adat] == 1;
+    };
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return linked (20) && linked (21); }, 8000));
+    const auto opensBefore = linesOfKind ("open", 20);
+
+    // Unticking one unit drops its link; the refresh links the other one again.
+    PeerInput::click (toggle (positionOf ("Rack 2")));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("close", 21) == 1; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == opensBefore + 1 && linked (20); }, 3000));
+    EXPECT_EQ (linesOfKind ("open", 21), 1u);
+    EXPECT_FALSE (linked (21));
+
+    rackThreads = {};
 }
