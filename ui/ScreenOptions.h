@@ -48,6 +48,9 @@ public:
     /** Saves (mode 1) or loads (mode 0) a store through a file chooser. */
     void loadSaveStore (std::int32_t mode);
 
+    /** The network-control panel that the Setup dialog shows. */
+    Options& networkPanel() noexcept    { return *optionsPanel; }
+
     /** True when the text may be stored as a channel name or note. */
     static bool isAcceptedLabel (const juce::String& text);
 
