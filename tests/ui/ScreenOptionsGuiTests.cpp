@@ -1,8 +1,8 @@
-#include "ui/ApplicationFolder.h"
 #include "ui/ScreenOptions.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
 
+#include "helpers/ConfigHome.h"
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerInput.h"
 #include "helpers/PeerMouse.h"
@@ -92,7 +92,6 @@ namespace
     protected:
         void SetUp() override
         {
-            ApplicationFolder::current().deleteRecursively();
             documents().createDirectory();
             window.setSize (1185, 338);
             window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
@@ -108,7 +107,6 @@ namespace
             closeMessageBoxes();
             topBar.reset();
             window.removeFromDesktop();
-            ApplicationFolder::current().deleteRecursively();
         }
 
         static juce::File documents()
@@ -192,6 +190,7 @@ namespace
             return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
         }
 
+        ConfigHome configHome;
         RackData data;
         juce::Component window;
         std::unique_ptr<ScreenOptions> topBar;
