@@ -11,6 +11,10 @@ MainScreen::MainScreen()
     for (int r = 0; r < RackData::numRacks; ++r)
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
+    masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
+
+    addAndMakeVisible (*masterScreen);
+
     setSize (width, height);
 }
 
@@ -25,4 +29,9 @@ void MainScreen::paint (juce::Graphics& g)
 {
     background = image22.load();
     g.drawImageAt (background, 0, backgroundTop);
+}
+
+void MainScreen::resized()
+{
+    masterScreen->setBounds (1000, backgroundTop, 182, 217);
 }

@@ -2,6 +2,7 @@
 
 #include "app/RackData.h"
 #include "comms/RackComms.h"
+#include "ui/MasterScreen.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -23,10 +24,12 @@ public:
     ~MainScreen() override;
 
     void paint (juce::Graphics&) override;
+    void resized() override;
 
 private:
     std::unique_ptr<RackData> rackData;
     std::array<std::unique_ptr<RackComms>, RackData::numRacks> rackComms;
+    std::unique_ptr<MasterScreen> masterScreen;
     juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainScreen)

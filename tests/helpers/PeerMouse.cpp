@@ -1,0 +1,32 @@
+#include "helpers/PeerMouse.h"
+
+namespace
+{
+    void send (juce::Component& window, juce::Point<int> position, juce::ModifierKeys buttons)
+    {
+        auto* peer = window.getPeer();
+        jassert (peer != nullptr);    // the window must be on the desktop
+
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), buttons,
+                                juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                                juce::Time::currentTimeMillis());
+    }
+}
+
+void PeerMouse::press (juce::Component& window, juce::Point<int> position)
+{
+    send (window, position, {});
+    send (window, position, juce::ModifierKeys::leftButtonModifier);
+}
+
+void PeerMouse::release (juce::Component& window, juce::Point<int> position)
+{
+    send (window, position, juce::ModifierKeys::leftButtonModifier);    // dragged there first
+    send (window, position, {});
+}
+
+void PeerMouse::click (juce::Component& window, juce::Point<int> position)
+{
+    press (window, position);
+    release (window, position);
+}

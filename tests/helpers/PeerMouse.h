@@ -1,0 +1,21 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+//==============================================================================
+/**
+    Mouse presses and releases delivered to a window's peer, the way the native window hands
+    the framework the events of a real mouse, so that they go through its hit testing, mouse
+    listeners and click logic. Positions are in the window's coordinates.
+*/
+namespace PeerMouse
+{
+    /** The left button goes down at the position (after the mouse has moved there). */
+    void press (juce::Component& window, juce::Point<int> position);
+
+    /** The left button comes up at the position, after the mouse has been dragged there. */
+    void release (juce::Component& window, juce::Point<int> position);
+
+    /** A press and a release at the position. */
+    void click (juce::Component& window, juce::Point<int> position);
+}
