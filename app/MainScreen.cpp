@@ -12,8 +12,10 @@ MainScreen::MainScreen()
         rackComms[(std::size_t) r] = std::make_unique<RackComms> (rackData.get(), r);
 
     masterScreen = std::make_unique<MasterScreen> (this, rackData.get());
+    screenOptions = std::make_unique<ScreenOptions> (this, rackData.get());
 
     addAndMakeVisible (*masterScreen);
+    addAndMakeVisible (*screenOptions);
 
     setSize (width, height);
 }
@@ -34,4 +36,6 @@ void MainScreen::paint (juce::Graphics& g)
 void MainScreen::resized()
 {
     masterScreen->setBounds (1000, backgroundTop, 182, 217);
+    screenOptions->setBounds (0, 0, 1185, 337);
+    screenOptions->toBack();
 }

@@ -3,6 +3,7 @@
 #include "app/RackData.h"
 #include "comms/RackComms.h"
 #include "ui/MasterScreen.h"
+#include "ui/ScreenOptions.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<RackData> rackData;
     std::array<std::unique_ptr<RackComms>, RackData::numRacks> rackComms;
     std::unique_ptr<MasterScreen> masterScreen;
+    std::unique_ptr<ScreenOptions> screenOptions;
     juce::Image background;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainScreen)

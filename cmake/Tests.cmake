@@ -55,7 +55,10 @@ qdx_add_test_executable(qdx_unit_tests unit ${QDX_UNIT_TESTS})
 qdx_add_test_executable(qdx_gui_tests gui ${QDX_GUI_TESTS})
 qdx_add_test_executable(qdx_network_tests network ${QDX_NETWORK_TESTS})
 
-# The artwork generator's own test draws with the generator's code.
-if(TARGET qdx_unit_tests AND TARGET qdx_artwork_painter)
-    target_link_libraries(qdx_unit_tests PRIVATE qdx_artwork_painter)
-endif()
+# The artwork generator's own tests draw with the generator's code, and the window's test of the
+# legends reads where the generator prints them.
+foreach(artwork_tests qdx_unit_tests qdx_gui_tests)
+    if(TARGET ${artwork_tests} AND TARGET qdx_artwork_painter)
+        target_link_libraries(${artwork_tests} PRIVATE qdx_artwork_painter)
+    endif()
+endforeach()

@@ -134,3 +134,26 @@ juce::Image ContactSheet::mainWindow()
     g.drawImageAt (snapshot (screen), 0, 0);
     return window;
 }
+
+juce::Image ContactSheet::details (const juce::Image& window)
+{
+    constexpr int zoom = 4;
+    const juce::Rectangle<int> firstStrip { 32, MainScreen::backgroundTop, 190, 217 };
+    const juce::Rectangle<int> unitSection { 996, MainScreen::backgroundTop, 189, 217 };
+
+    juce::Image sheet (juce::Image::ARGB, (firstStrip.getWidth() + unitSection.getWidth()) * zoom + margin,
+                       217 * zoom, true);
+    juce::Graphics g (sheet);
+    g.fillAll (sheetColour);
+    g.setImageResamplingQuality (juce::Graphics::lowResamplingQuality);
+    auto x = 0;
+
+    for (const auto& area : { firstStrip, unitSection })
+    {
+        g.drawImage (window, x, 0, area.getWidth() * zoom, area.getHeight() * zoom,
+                     area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        x += area.getWidth() * zoom + margin;
+    }
+
+    return sheet;
+}

@@ -13,6 +13,10 @@ struct ContactSheet
     static juce::Image images();
     static juce::Image mainWindow();
 
+    /** The first channel strip and the unit section of a picture of the main window, four times
+        enlarged pixel for pixel, side by side: the small printing is judged here. */
+    static juce::Image details (const juce::Image& window);
+
 private:
     static juce::Image widgets();
 };

@@ -12,7 +12,7 @@ namespace
     }
 }
 
-// Writes artwork-contact-sheet.png and main-window.png into the folder given.
+// Writes artwork-contact-sheet.png, main-window.png and main-window-details.png into the folder given.
 int main (int argc, char** argv)
 {
     if (argc != 2)
@@ -25,8 +25,10 @@ int main (int argc, char** argv)
     const auto folder = juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]);
     folder.createDirectory();
 
+    const auto window = ContactSheet::mainWindow();
     const auto ok = writePng (ContactSheet::images(), folder.getChildFile ("artwork-contact-sheet.png"))
-                 && writePng (ContactSheet::mainWindow(), folder.getChildFile ("main-window.png"));
+                 && writePng (window, folder.getChildFile ("main-window.png"))
+                 && writePng (ContactSheet::details (window), folder.getChildFile ("main-window-details.png"));
 
     if (! ok)
         std::cerr << "cannot write into " << folder.getFullPathName() << "\n";

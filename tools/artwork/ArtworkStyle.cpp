@@ -10,29 +10,10 @@ juce::Font ArtworkStyle::legendFont (float height)
     return juce::Font ("DejaVu Sans", "Condensed Bold", height);
 }
 
-namespace
-{
-    juce::Font fittedFont (const juce::String& text, float height, float maxWidth)
-    {
-        auto font = ArtworkStyle::legendFont (height);
-        const auto natural = font.getStringWidthFloat (text);
-
-        if (natural > maxWidth)
-            font.setHorizontalScale (maxWidth / natural);
-
-        return font;
-    }
-}
-
-float ArtworkStyle::legendWidth (const juce::String& text, float height, float maxWidth)
-{
-    return fittedFont (text, height, maxWidth).getStringWidthFloat (text);
-}
-
 void ArtworkStyle::drawLegend (juce::Graphics& g, const juce::String& text, juce::Point<float> centre,
-                               float height, juce::Colour colour, float maxWidth)
+                               float height, juce::Colour colour)
 {
-    const auto font = fittedFont (text, height, maxWidth);
+    const auto font = legendFont (height);
     const auto width = font.getStringWidthFloat (text) + 2.0f;
 
     g.setFont (font);

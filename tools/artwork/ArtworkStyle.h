@@ -19,6 +19,8 @@ struct ArtworkStyle
 
     /** The printing on the panel. */
     static inline const juce::Colour legend { 0xffd9dad6 };
+    /** The printing that is meant to recede, such as the product line along the side. */
+    static inline const juce::Colour faintLegend { 0xff8a8b89 };
     /** The brand's accent, used sparingly on the panel. */
     static inline const juce::Colour accent { 0xffd0342c };
     /** The segment colour of the readout glyphs. */
@@ -28,16 +30,13 @@ struct ArtworkStyle
     /** A new, fully transparent ARGB image. */
     static juce::Image newImage (int width, int height);
 
-    /** The condensed bold sans face in which the panel's legends are printed. */
+    /** The condensed bold sans face of the panel's larger printing (the small legends are
+        printed in LegendFont). */
     static juce::Font legendFont (float height);
 
-    /** Draws text centred on a point, in the legend colour unless another is given, narrowed
-        where it would be wider than maxWidth. */
+    /** Draws text centred on a point. */
     static void drawLegend (juce::Graphics&, const juce::String& text, juce::Point<float> centre,
-                            float height, juce::Colour colour = legend, float maxWidth = 1000.0f);
-
-    /** The width of a legend as drawLegend prints it. */
-    static float legendWidth (const juce::String& text, float height, float maxWidth = 1000.0f);
+                            float height, juce::Colour colour);
 
     /** A soft shadow of a shape, drawn by blurring its silhouette. */
     static void drawSoftShadow (juce::Graphics&, const juce::Path& shape, juce::Colour colour,

@@ -15,8 +15,24 @@ namespace
         run.startNewSubPath (ConnectorArt::socketX, ConnectorArt::socketY + 2.0f);
         run.cubicTo (ConnectorArt::socketX + 1.0f, ConnectorArt::socketY + 22.0f,
                      ConnectorArt::socketX + 5.0f, ConnectorArt::socketY + 34.0f,
-                     ConnectorArt::socketX + 4.0f, (float) ConnectorArt::height + 4.0f);
+                     ConnectorArt::socketX + 4.0f, ConnectorArt::fadeBottom + 2.0f);
         return run;
+    }
+
+    /** Multiplies the alpha of every row by a curve that falls smoothly from 1 at `top` to 0 at
+        `bottom`. */
+    void fadeOutDownwards (juce::Image& image, float top, float bottom)
+    {
+        const juce::Image::BitmapData pixels (image, juce::Image::BitmapData::readWrite);
+
+        for (int y = 0; y < image.getHeight(); ++y)
+        {
+            const auto t = juce::jlimit (0.0f, 1.0f, ((float) y + 0.5f - top) / (bottom - top));
+            const auto keep = 1.0f - t * t * (3.0f - 2.0f * t);
+
+            for (int x = 0; x < image.getWidth(); ++x)
+                pixels.setPixelColour (x, y, pixels.getPixelColour (x, y).withMultipliedAlpha (keep));
+        }
     }
 
     void strokeRun (juce::Graphics& g, const juce::Path& run, float width, juce::Colour colour,
@@ -66,24 +82,31 @@ void ConnectorArt::drawSocket (juce::Graphics& g, juce::Point<float> centre)
 juce::Image ConnectorArt::cable (juce::Colour colour)
 {
     auto image = ArtworkStyle::newImage (cableWidth, height);
+
+    {
+        // The cable hangs down out of the plug, throws a shadow onto the panel and fades out
+        // before the panel's lower edge.
+        juce::Graphics g (image);
+        const auto run = cableRun();
+        juce::Path runOutline;
+        juce::PathStrokeType (8.0f).createStrokedPath (runOutline, run);
+        ArtworkStyle::drawSoftShadow (g, runOutline, juce::Colours::black.withAlpha (0.7f), 2.5f, { 3.0f, 2.0f });
+
+        strokeRun (g, run, 8.0f, colour.darker (0.9f));
+        strokeRun (g, run, 6.0f, colour.darker (0.2f), { -0.4f, 0.0f });
+        strokeRun (g, run, 2.2f, colour.brighter (0.5f).withAlpha (0.8f), { -1.6f, 0.0f });
+    }
+
+    fadeOutDownwards (image, fadeTop, fadeBottom);
+
     juce::Graphics g (image);
     const juce::Point<float> socket { socketX, socketY };
-    const auto run = cableRun();
-
-    // The cable hangs down out of the plug and throws a shadow onto the panel.
-    juce::Path runOutline;
-    juce::PathStrokeType (8.0f).createStrokedPath (runOutline, run);
-    ArtworkStyle::drawSoftShadow (g, runOutline, juce::Colours::black.withAlpha (0.7f), 2.5f, { 3.0f, 2.0f });
-
-    strokeRun (g, run, 8.0f, colour.darker (0.9f));
-    strokeRun (g, run, 6.0f, colour.darker (0.2f), { -0.4f, 0.0f });
-    strokeRun (g, run, 2.2f, colour.brighter (0.5f).withAlpha (0.8f), { -1.6f, 0.0f });
 
     // The plug's body: a black boot with grip rings, a coloured band and the cable's gland.
     const auto bootRadius = flangeRadius - 1.5f;
     juce::Path boot;
     boot.addEllipse (disc (socket, bootRadius));
-    ArtworkStyle::drawSoftShadow (g, boot, juce::Colours::black.withAlpha (0.85f), 2.5f, { 1.0f, 2.5f });
+    ArtworkStyle::drawSoftShadow (g, boot, juce::Colours::black.withAlpha (0.85f), 2.0f, { 1.0f, 2.5f });
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff3b3d41), socket.x - 6.0f, socket.y - 9.0f,
                                              juce::Colour (0xff0e0f11), socket.x + 8.0f, socket.y + 12.0f, false));

@@ -15,14 +15,19 @@ struct ConnectorArt
     static constexpr int height = 86;
 
     /** Where the socket's middle lies inside the indicator's area. */
-    static constexpr float socketX = 30.0f;
+    static constexpr float socketX = 20.0f;
     static constexpr float socketY = 29.0f;
     static constexpr float flangeRadius = 19.0f;
 
     /** Draws the empty combination socket (XLR with a jack in its middle) around a point. */
     static void drawSocket (juce::Graphics&, juce::Point<float> centre);
 
-    /** A plug in the socket with its cable running down out of the picture. */
+    /** The cable fades out between these heights of the picture, above its lower edge, where
+        the panel ends. */
+    static constexpr float fadeTop = 50.0f;
+    static constexpr float fadeBottom = 80.0f;
+
+    /** A plug in the socket with its cable hanging down and fading out. */
     static juce::Image cable (juce::Colour colour);
 
     /** The fully transparent picture that stands for no input. */

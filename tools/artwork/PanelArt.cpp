@@ -5,6 +5,7 @@
 #include "ConnectorArt.h"
 #include "KnobArt.h"
 #include "LampArt.h"
+#include "LegendFont.h"
 
 #include <array>
 #include <vector>
@@ -71,10 +72,10 @@ namespace
     }
 
     //==============================================================================
-    constexpr float legendHeight = 7.0f;
-    constexpr float smallLegendHeight = 6.2f;
     constexpr int earWidth = 32;
     constexpr juce::int64 brushingSeed = 3906;
+    constexpr juce::Point<float> makersMark { 1112.0f, 18.0f };
+    constexpr juce::Point<float> phonesSocket { 1133.0f, 184.0f };
 
     juce::Point<float> lampCentre (juce::Point<float> lampOrigin)
     {
@@ -86,18 +87,194 @@ namespace
         return ButtonArt::capArea (false) + buttonOrigin;
     }
 
-    void drawLeftAlignedLegend (juce::Graphics& g, const juce::String& text, float x, float centreY, float height)
+    juce::Point<float> levelDialCentre()
     {
-        const auto width = ArtworkStyle::legendWidth (text, height);
-        ArtworkStyle::drawLegend (g, text, { x + width / 2.0f + 1.0f, centreY }, height);
+        return Unit::sourceButton + juce::Point<float> (Unit::left + ButtonArt::roundSize / 2.0f, ButtonArt::roundSize / 2.0f - 1.0f);
     }
 
-    void drawRightAlignedLegend (juce::Graphics& g, const juce::String& text, float right, float centreY,
-                                 float height, float maxWidth)
+    //==============================================================================
+    // The legends are placed on whole pixels, this many blank pixels clear of the button or
+    // printing that they stand beside; a lamp's legend sits closer, one pixel below or above
+    // its bezel, so that it reads as the lamp's own where lamps are packed tightly. Legends in a
+    // row are a word space apart.
+    constexpr int clearance = 2;
+    constexpr int lampGap = 1;
+    constexpr int wordSpace = 3;
+
+    using Legend = PanelArt::Legend;
+
+    Legend legendAt (const juce::String& text, int x, int top)
     {
-        const auto width = ArtworkStyle::legendWidth (text, height, maxWidth);
-        ArtworkStyle::drawLegend (g, text, { right - width / 2.0f - 1.0f, centreY }, height,
-                                  ArtworkStyle::legend, maxWidth);
+        return { text, LegendFont::box (text).withPosition (x, top), ArtworkStyle::legend };
+    }
+
+    Legend centredLegend (const juce::String& text, float centreX, int top)
+    {
+        return legendAt (text, juce::roundToInt (centreX - (float) LegendFont::width (text) / 2.0f), top);
+    }
+
+    int topCentredOn (float centreY)
+    {
+        return juce::roundToInt (centreY - (float) LegendFont::height / 2.0f);
+    }
+
+    /** The pixels of a lamp's bezel. */
+    juce::Rectangle<int> bezelOf (juce::Point<float> lampOrigin)
+    {
+        const auto r = LampArt::bezelRadius;
+        return juce::Rectangle<float> (2.0f * r, 2.0f * r).withCentre (lampCentre (lampOrigin)).getSmallestIntegerContainer();
+    }
+
+    /** The pixels of a square button's opening in the panel, whether the cap is up or pressed. */
+    juce::Rectangle<int> openingOf (juce::Point<float> buttonOrigin)
+    {
+        return (ButtonArt::capArea (false).getUnion (ButtonArt::capArea (true)).expanded (1.5f) + buttonOrigin)
+                   .getSmallestIntegerContainer();
+    }
+
+    Legend belowLamp (const juce::String& text, juce::Point<float> lampOrigin)
+    {
+        return centredLegend (text, lampCentre (lampOrigin).x, bezelOf (lampOrigin).getBottom() + lampGap);
+    }
+
+    Legend aboveLamp (const juce::String& text, juce::Point<float> lampOrigin)
+    {
+        return centredLegend (text, lampCentre (lampOrigin).x, bezelOf (lampOrigin).getY() - lampGap - LegendFont::height);
+    }
+
+    Legend leftOfButton (const juce::String& text, juce::Point<float> buttonOrigin, float dy = 0.0f)
+    {
+        const auto opening = openingOf (buttonOrigin);
+        return legendAt (text, opening.getX() - clearance - LegendFont::width (text), topCentredOn (capOf (buttonOrigin).getCentreY() + dy));
+    }
+
+    Legend rightOfButton (const juce::String& text, juce::Point<float> buttonOrigin, float dy = 0.0f)
+    {
+        return legendAt (text, openingOf (buttonOrigin).getRight() + clearance, topCentredOn (capOf (buttonOrigin).getCentreY() + dy));
+    }
+
+    Legend belowButton (const juce::String& text, juce::Point<float> buttonOrigin)
+    {
+        return centredLegend (text, capOf (buttonOrigin).getCentreX(), openingOf (buttonOrigin).getBottom() + clearance);
+    }
+
+    /** Places the legends of one row, given from left to right, as near to where they were put
+        as they can be (least squares) with a word space between every two neighbours. */
+    void spreadApart (std::vector<Legend>& row)
+    {
+        // Less each legend's offset from the row's start, the row keeps its word spaces exactly
+        // when the positions never decrease from left to right; the nearest such positions come
+        // from pooling every run that decreases into its mean.
+        struct Pool
+        {
+            float sum;
+            int count;
+            float mean() const { return sum / (float) count; }
+        };
+
+        std::vector<Pool> pools;
+        std::vector<int> offsets;
+        auto offset = 0;
+
+        for (const auto& legend : row)
+        {
+            offsets.push_back (offset);
+            pools.push_back ({ (float) (legend.box.getX() - offset), 1 });
+            offset += legend.box.getWidth() + wordSpace;
+
+            while (pools.size() > 1 && pools[pools.size() - 2].mean() > pools.back().mean())
+            {
+                const auto last = pools.back();
+                pools.pop_back();
+                pools.back().sum += last.sum;
+                pools.back().count += last.count;
+            }
+        }
+
+        size_t i = 0;
+
+        for (const auto& pool : pools)
+            for (int k = 0; k < pool.count; ++k, ++i)
+                row[i].box.setX (juce::roundToInt (pool.mean()) + offsets[i]);
+    }
+
+    void append (std::vector<Legend>& all, std::vector<Legend> row)
+    {
+        spreadApart (row);
+        all.insert (all.end(), row.begin(), row.end());
+    }
+
+    std::vector<Legend> channelLegends (int channel)
+    {
+        const auto x0 = (float) (Strip::pitch * channel);
+        std::vector<Legend> legends;
+
+        // The legends sit on the inner side of each column of buttons: right of the upper three,
+        // left of the lower three, between them and the input socket.
+        for (const auto& button : Strip::buttons)
+        {
+            const juce::Point<float> origin { x0 + button.x, button.y };
+            legends.push_back (button.x < Strip::knob.x ? rightOfButton (button.legend, origin)
+                                                        : leftOfButton (button.legend, origin));
+        }
+
+        legends.push_back (belowLamp ("SIG", Strip::channelLamp.translated (x0, 0.0f)));
+
+        std::vector<Legend> inputs;
+        for (int i = 0; i < 3; ++i)
+            inputs.push_back (aboveLamp (Strip::inputSelectLegends[i],
+                                         Strip::inputSelect.translated (x0 + Strip::inputSelectSpacing * (float) i, 0.0f)));
+
+        append (legends, inputs);
+        return legends;
+    }
+
+    std::vector<Legend> unitLegends()
+    {
+        const juce::Point<float> origin { Unit::left, 0.0f };
+        std::vector<Legend> legends { leftOfButton ("POWER", origin + Unit::power) };
+
+        std::vector<Legend> sampleRates;
+        for (int i = 0; i < 6; ++i)
+            sampleRates.push_back (belowLamp (Unit::sampleRateLegends[i],
+                                              origin + Unit::sampleRateLamps.translated (Unit::lampSpacing * (float) i, 0.0f)));
+        append (legends, sampleRates);
+
+        std::vector<Legend> status;
+        for (const auto& lamp : Unit::statusLamps)
+            status.push_back (belowLamp (lamp.legend, origin + juce::Point<float> (lamp.x, lamp.y)));
+        append (legends, status);
+
+        legends.push_back (leftOfButton ("USB", origin + Unit::lockButton));
+        legends.push_back (rightOfButton ("DANTE", origin + Unit::setButton, -4.0f));
+        legends.push_back (rightOfButton ("ADAT", origin + Unit::setButton, 4.0f));
+        legends.push_back (belowButton ("MONO", origin + Unit::monoButton));
+
+        for (int matrixRow = 0; matrixRow < 2; ++matrixRow)
+        {
+            std::vector<Legend> cells;
+            for (int column = 0; column < 3; ++column)
+                cells.push_back (belowLamp (Unit::matrixLegends[2 * column + matrixRow],
+                                            origin + Unit::matrix + juce::Point<float> (Unit::matrixSpacing * (float) column,
+                                                                                        Unit::matrixRowDistance * (float) matrixRow)));
+            append (legends, cells);
+        }
+
+        // HP LEVEL and PHONES share one line along the panel's lower edge.
+        const auto bottomLine = (int) (Unit::sourceButton.y + ButtonArt::roundSize) + 1;
+        legends.push_back (centredLegend ("HP LEVEL", levelDialCentre().x, bottomLine));
+        legends.push_back (centredLegend ("PHONES", phonesSocket.x, bottomLine));
+        legends.push_back (centredLegend ("3906 QDX", makersMark.x, (int) makersMark.y + 15));
+        return legends;
+    }
+
+    /** The product line, printed upwards between the left ear and the first strip. */
+    Legend sideLegend()
+    {
+        const juce::String text ("8 CHANNEL MICROPHONE PREAMPLIFIER");
+        const auto turned = juce::Rectangle<int> (LegendFont::height, LegendFont::width (text));
+        const auto centreX = (float) earWidth + (Strip::buttons[0].x - (float) earWidth) / 2.0f;
+        return { text, turned.withCentre ({ juce::roundToInt (centreX), PanelArt::height / 2 }), ArtworkStyle::faintLegend, true };
     }
 
     /** Smooths a row of noise with a running average, for the long streaks of brushed metal. */
@@ -229,18 +406,6 @@ void PanelArt::drawChannelStrip (juce::Graphics& g, int channel)
     ArtworkStyle::drawLegend (g, juce::String (channel + 1), plate.getCentre().translated (0.0f, 0.3f), 10.5f,
                               juce::Colour (0xff1b1c1f));
 
-    // The legends sit on the inner side of each column of buttons: right of the upper three,
-    // left of the lower three, between them and the input socket.
-    for (const auto& button : Strip::buttons)
-    {
-        const auto cap = capOf ({ x0 + button.x, button.y });
-
-        if (button.x < Strip::knob.x)
-            drawLeftAlignedLegend (g, button.legend, cap.getRight() + 2.0f, cap.getCentreY(), legendHeight);
-        else
-            drawRightAlignedLegend (g, button.legend, cap.getX() - 1.5f, cap.getCentreY(), legendHeight, 16.0f);
-    }
-
     if (channel < 7)
     {
         // A groove between this strip and the next.
@@ -251,17 +416,8 @@ void PanelArt::drawChannelStrip (juce::Graphics& g, int channel)
         g.fillRect (juce::Rectangle<float> (grooveX, 3.0f, 1.0f, (float) height - 6.0f));
     }
 
-    ArtworkStyle::drawLegend (g, "SIG", lampCentre (Strip::channelLamp.translated (x0, 0.0f)).translated (0.0f, 11.0f),
-                              smallLegendHeight);
-
     // The readout's window is as wide as the two figures and the sign glyph's drawn part.
     drawReadoutWindow (g, { x0 + Strip::readout.x + 0.5f, Strip::readout.y - 1.0f, 62.0f, 33.0f });
-
-    for (int i = 0; i < 3; ++i)
-    {
-        const auto lamp = lampCentre (Strip::inputSelect.translated (x0 + Strip::inputSelectSpacing * (float) i, 0.0f));
-        ArtworkStyle::drawLegend (g, Strip::inputSelectLegends[i], lamp.translated (0.0f, -12.0f), smallLegendHeight);
-    }
 
     ConnectorArt::drawSocket (g, Strip::indicator + juce::Point<float> (x0 + ConnectorArt::socketX, ConnectorArt::socketY));
 }
@@ -276,7 +432,7 @@ void PanelArt::drawLevelDial (juce::Graphics& g, juce::Point<float> centre)
         const auto direction = juce::Point<float> (std::sin (angle), -std::cos (angle));
         const auto major = i % 5 == 0;
         g.setColour (ArtworkStyle::legend.withAlpha (major ? 0.95f : 0.7f));
-        g.drawLine ({ centre + direction * 22.5f, centre + direction * (major ? 27.0f : 25.0f) }, major ? 1.3f : 0.9f);
+        g.drawLine ({ centre + direction * 22.0f, centre + direction * (major ? 26.0f : 24.0f) }, major ? 1.3f : 0.9f);
     }
 }
 
@@ -308,68 +464,35 @@ void PanelArt::drawMakersMark (juce::Graphics& g, juce::Point<float> centre)
 
     g.setColour (ArtworkStyle::accent);
     g.fillRect (juce::Rectangle<float> (44.0f, 1.6f).withCentre (centre.translated (0.0f, 11.5f)));
-    ArtworkStyle::drawLegend (g, "3906 QDX", centre.translated (0.0f, 18.5f), smallLegendHeight);
 }
 
 void PanelArt::drawUnitSection (juce::Graphics& g)
 {
-    const juce::Point<float> origin { Unit::left, 0.0f };
-
     // A groove sets the unit section off from the channel strips.
     g.setColour (juce::Colours::black.withAlpha (0.5f));
     g.fillRect (juce::Rectangle<float> (Unit::left - 1.0f, 3.0f, 1.0f, (float) height - 6.0f));
     g.setColour (juce::Colours::white.withAlpha (0.07f));
     g.fillRect (juce::Rectangle<float> (Unit::left, 3.0f, 1.0f, (float) height - 6.0f));
 
-    const auto powerCap = capOf (origin + Unit::power);
-    ArtworkStyle::drawLegend (g, "POWER", { powerCap.getX() - 16.0f, powerCap.getCentreY() }, legendHeight);
-
-    for (int i = 0; i < 6; ++i)
-    {
-        const auto lamp = lampCentre (origin + Unit::sampleRateLamps.translated (Unit::lampSpacing * (float) i, 0.0f));
-        ArtworkStyle::drawLegend (g, Unit::sampleRateLegends[i], lamp.translated (0.0f, 11.0f), smallLegendHeight);
-    }
-
-    for (const auto& lamp : Unit::statusLamps)
-        ArtworkStyle::drawLegend (g, lamp.legend, lampCentre (origin + juce::Point<float> (lamp.x, lamp.y)).translated (0.0f, 11.0f),
-                                  smallLegendHeight, ArtworkStyle::legend, Unit::lampSpacing - 2.0f);
-
-    const auto lockCap = capOf (origin + Unit::lockButton);
-    ArtworkStyle::drawLegend (g, "USB", { lockCap.getX() - 11.0f, lockCap.getCentreY() }, legendHeight);
-
-    const auto setCap = capOf (origin + Unit::setButton);
-    drawLeftAlignedLegend (g, "DANTE", setCap.getRight() + 2.0f, setCap.getCentreY() - 4.5f, legendHeight);
-    drawLeftAlignedLegend (g, "ADAT", setCap.getRight() + 2.0f, setCap.getCentreY() + 4.5f, legendHeight);
-
-    const auto monoCap = capOf (origin + Unit::monoButton);
-    ArtworkStyle::drawLegend (g, "MONO", { monoCap.getCentreX(), monoCap.getBottom() + 7.0f }, smallLegendHeight);
-
-    for (int cell = 0; cell < 6; ++cell)
-    {
-        const auto lamp = lampCentre (origin + Unit::matrix + juce::Point<float> (Unit::matrixSpacing * (float) (cell / 2),
-                                                                                  Unit::matrixRowDistance * (float) (cell % 2)));
-        ArtworkStyle::drawLegend (g, Unit::matrixLegends[cell], lamp.translated (0.0f, 10.0f), 5.6f);
-    }
-
-    const auto dialCentre = origin + Unit::sourceButton + juce::Point<float> (ButtonArt::roundSize / 2.0f, ButtonArt::roundSize / 2.0f - 1.0f);
-    drawLevelDial (g, dialCentre);
-    ArtworkStyle::drawLegend (g, "HP LEVEL", dialCentre.translated (0.0f, 27.5f), smallLegendHeight);
-
-    const juce::Point<float> phones { 1133.0f, 184.0f };
-    drawHeadphoneSocket (g, phones);
-    ArtworkStyle::drawLegend (g, "PHONES", phones.translated (0.0f, 19.0f), smallLegendHeight);
-
-    drawMakersMark (g, { 1112.0f, 18.0f });
+    drawLevelDial (g, levelDialCentre());
+    drawHeadphoneSocket (g, phonesSocket);
+    drawMakersMark (g, makersMark);
 }
 
-void PanelArt::drawSideLegend (juce::Graphics& g)
+std::vector<PanelArt::Legend> PanelArt::legends()
 {
-    // The product line, printed upwards between the left ear and the first strip.
-    const juce::Point<float> centre { (float) earWidth + (Strip::buttons[0].x - (float) earWidth) / 2.0f, height / 2.0f };
-    juce::Graphics::ScopedSaveState state (g);
-    g.addTransform (juce::AffineTransform::rotation (-juce::MathConstants<float>::halfPi, centre.x, centre.y));
-    ArtworkStyle::drawLegend (g, "8 CHANNEL MICROPHONE PREAMPLIFIER", centre, legendHeight,
-                              ArtworkStyle::legend.withAlpha (0.55f));
+    std::vector<Legend> all;
+
+    for (int channel = 0; channel < 8; ++channel)
+    {
+        const auto strip = channelLegends (channel);
+        all.insert (all.end(), strip.begin(), strip.end());
+    }
+
+    const auto unit = unitLegends();
+    all.insert (all.end(), unit.begin(), unit.end());
+    all.push_back (sideLegend());
+    return all;
 }
 
 juce::Image PanelArt::background()
@@ -384,6 +507,14 @@ juce::Image PanelArt::background()
         drawChannelStrip (g, channel);
 
     drawUnitSection (g);
-    drawSideLegend (g);
+
+    for (const auto& legend : legends())
+    {
+        if (legend.upwards)
+            LegendFont::drawUpwards (g, legend.text, legend.box, legend.ink);
+        else
+            LegendFont::draw (g, legend.text, legend.box.getPosition(), legend.ink);
+    }
+
     return image;
 }

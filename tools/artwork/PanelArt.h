@@ -2,6 +2,8 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <vector>
+
 //==============================================================================
 /**
     The printed front panel (1184 by 217, opaque): brushed dark metal with mounting ears and slots
@@ -17,6 +19,18 @@ struct PanelArt
 
     static juce::Image background();
 
+    /** One legend printed on the panel: its text and the box that holds its pixels. */
+    struct Legend
+    {
+        juce::String text;
+        juce::Rectangle<int> box;
+        juce::Colour ink;
+        bool upwards = false;   // printed turned a quarter anticlockwise, reading from the bottom
+    };
+
+    /** Every legend, where background() prints it. */
+    static std::vector<Legend> legends();
+
 private:
     static void drawBrushedMetal (juce::Image&);
     static void drawEars (juce::Graphics&);
@@ -27,5 +41,4 @@ private:
     static void drawLevelDial (juce::Graphics&, juce::Point<float> centre);
     static void drawHeadphoneSocket (juce::Graphics&, juce::Point<float> centre);
     static void drawMakersMark (juce::Graphics&, juce::Point<float> centre);
-    static void drawSideLegend (juce::Graphics&);
 };

@@ -1,0 +1,491 @@
+#include "ui/ApplicationFolder.h"
+#include "ui/ScreenOptions.h"
+#include "ui/StoreFile.h"
+#include "ui/StoredText.h"
+
+#include "helpers/MessageLoopTest.h"
+#include "helpers/PeerKeys.h"
+#include "helpers/PeerMouse.h"
+#include "helpers/PixelTools.h"
+#include "helpers/UnwritableFolder.h"
+
+// The top bar in a window of its own, driven by mouse and key events sent to the window's peer.
+namespace
+{
+    const juce::Colour selectedColour (0xff2f5779), unselectedColour (0xff2f3844);
+
+    /** The first child (at any depth) of the given type that matches the condition. */
+    template <typename ComponentType, typename Condition>
+    ComponentType* find (juce::Component& parent, Condition&& condition)
+    {
+        for (auto* child : parent.getChildren())
+        {
+            if (auto* typed = dynamic_cast<ComponentType*> (child))
+                if (condition (*typed))
+                    return typed;
+
+            if (auto* found = find<ComponentType> (*child, condition))
+                return found;
+        }
+
+        return nullptr;
+    }
+
+    /** Where a point of a component lies in its window. */
+    juce::Point<int> inWindow (juce::Component& c, juce::Point<int> at)
+    {
+        return c.getTopLevelComponent()->getLocalPoint (&c, at);
+    }
+
+    void click (juce::Component& c)     { PeerMouse::click (*c.getTopLevelComponent(), inWindow (c, c.getLocalBounds().getCentre())); }
+
+    /** A modal window of the given type now showing, if any. */
+    template <typename WindowType>
+    WindowType* modalWindow()
+    {
+        return dynamic_cast<WindowType*> (juce::Component::getCurrentlyModalComponent());
+    }
+
+    /** Answers the next file chooser that opens, from inside its modal loop, the way a user
+        does: types the path into its file name box and presses Return twice (and confirms an
+        overwrite). Remembers the title and the folder that the chooser opened in. */
+    class ChooserAnswer : private juce::Timer
+    {
+    public:
+        explicit ChooserAnswer (juce::File answerToGive) : answer (std::move (answerToGive))   { startTimer (20); }
+        ~ChooserAnswer() override   { stopTimer(); }
+
+        juce::String title;
+        juce::File startFolder;
+        bool answered = false;
+
+    private:
+        void timerCallback() override
+        {
+            if (auto* overwrite = modalWindow<juce::AlertWindow>(); overwrite != nullptr && answered)
+            {
+                PeerKeys::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
+                return;
+            }
+
+            auto* box = modalWindow<juce::FileChooserDialogBox>();
+
+            if (box == nullptr || answered)
+                return;
+
+            answered = true;
+            title = box->getName();
+            auto* browser = find<juce::FileBrowserComponent> (*box, [] (auto&) { return true; });
+            startFolder = browser->getRoot();
+            auto* nameBox = find<juce::TextEditor> (*browser, [&] (auto& e) { return e.getParentComponent() == browser; });
+
+            click (*nameBox);
+            PeerKeys::press (*box, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            PeerKeys::type (*box, answer.getFullPathName());
+            PeerKeys::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
+            PeerKeys::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
+        }
+
+        juce::File answer;
+    };
+
+    class TopBar : public MessageLoopTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ApplicationFolder::current().deleteRecursively();
+            documents().createDirectory();
+            window.setSize (1185, 338);
+            window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            window.setVisible (true);
+            topBar = std::make_unique<ScreenOptions> (&window, &data);
+            window.addAndMakeVisible (*topBar);
+            topBar->setBounds (0, 0, 1185, 337);
+            runMessageLoop (50);
+        }
+
+        void TearDown() override
+        {
+            closeMessageBoxes();
+            topBar.reset();
+            window.removeFromDesktop();
+            ApplicationFolder::current().deleteRecursively();
+        }
+
+        static juce::File documents()
+        {
+            return juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+        }
+
+        template <typename Type = juce::Component>
+        Type& child (const juce::String& name, int index = 0)
+        {
+            int seen = 0;
+            auto* found = find<Type> (*topBar, [&] (auto& c) { return c.getName() == name && seen++ == index; });
+            EXPECT_NE (found, nullptr) << name;
+            return *found;
+        }
+
+        juce::TextButton& button (const juce::String& name, int index = 0)   { return child<juce::TextButton> (name, index); }
+        juce::Label& nameEditor (int i)     { return child<juce::Label> ("newChName " + juce::String (i)); }
+        juce::Label& notesEditor (int i)    { return child<juce::Label> ("newNotesName " + juce::String (i)); }
+        juce::Label& storeLabel()           { return child<juce::Label> ("  "); }
+
+        /** Three controlled units in rack slots 4, 1 and 6, shown in that order. */
+        void assignThreeUnits()
+        {
+            const int slots[] = { 4, 1, 6 };
+
+            for (int u = 0; u < 3; ++u)
+            {
+                data.rackOfUnit[(size_t) u] = slots[u];
+                data.unitOfRack[(size_t) slots[u]] = u;
+                data.rackOrder[(size_t) u] = u;
+                data.racks[(size_t) slots[u]].unitName = "Rack " + juce::String (u + 1);
+                data.racks[(size_t) slots[u]].macText = "02:00:00:00:00:1" + juce::String (u + 1);
+            }
+
+            data.controlledCount = 3;
+        }
+
+        /** Opens the editor with a click, replaces its text by typing, and commits it with Return. */
+        void edit (juce::Label& editor, const juce::String& text)
+        {
+            click (editor);
+            ASSERT_NE (editor.getCurrentTextEditor(), nullptr) << "a click opens the editor";
+            PeerKeys::press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            PeerKeys::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
+            PeerKeys::type (window, text);
+            PeerKeys::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+            runMessageLoopUntil ([&] { return editor.getCurrentTextEditor() == nullptr; }, 1000);
+        }
+
+        static juce::AlertWindow* messageBox()
+        {
+            for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+                if (auto* alert = dynamic_cast<juce::AlertWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                    return alert;
+
+            return nullptr;
+        }
+
+        void closeMessageBoxes()
+        {
+            while (auto* alert = messageBox())
+            {
+                PeerKeys::press (*alert, juce::KeyPress (juce::KeyPress::returnKey));
+                runMessageLoopUntil ([&] { return messageBox() != alert; }, 1000);
+            }
+
+            // What a window manager does when the box goes: the window beneath gets the focus.
+            window.toFront (true);
+            runMessageLoopUntil ([&] { return window.getPeer()->isFocused(); }, 1000);
+        }
+
+        juce::Colour drawnColourOf (juce::Component& c)
+        {
+            const auto image = PixelTools::paint (*topBar);
+            return image.getPixelAt (c.getX() + 6, c.getY() + 5);
+        }
+
+        static int distance (juce::Colour a, juce::Colour b)
+        {
+            return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
+        }
+
+        RackData data;
+        juce::Component window;
+        std::unique_ptr<ScreenOptions> topBar;
+    };
+}
+
+TEST_F (TopBar, ButtonsAndEditorsSitWhereTheyBelong)
+{
+    const struct { const char* name; juce::Rectangle<int> bounds; juce::Colour colour; } buttons[] =
+    {
+        { "Save",  { 999, 2, 41, 26 },  juce::Colours::darkred },
+        { "Load",  { 1043, 2, 41, 26 }, juce::Colours::green },
+        { "Setup", { 1089, 2, 55, 26 }, selectedColour },
+        { "Lock",  { 1147, 2, 37, 26 }, juce::Colours::goldenrod },
+    };
+
+    for (const auto& b : buttons)
+    {
+        SCOPED_TRACE (b.name);
+        auto& tb = button (b.name);
+        EXPECT_EQ (tb.getBounds(), b.bounds);
+        EXPECT_TRUE (tb.isVisible());
+        EXPECT_EQ (tb.findColour (juce::TextButton::buttonColourId), b.colour);
+    }
+
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (nameEditor (i).getBounds(), juce::Rectangle<int> (74 + 116 * i, 253, 115, 27));
+        EXPECT_EQ (notesEditor (i).getBounds(), juce::Rectangle<int> (74 + 116 * i, 285, 115, 50));
+        EXPECT_EQ (nameEditor (i).getText(), "") << "no rack is selected at start";
+        EXPECT_EQ (notesEditor (i).getText(), "");
+        EXPECT_FALSE (button ("Rack", i).isVisible());
+    }
+
+    EXPECT_EQ (storeLabel().getBounds(), juce::Rectangle<int> (1013, 259, 159, 45));
+    EXPECT_EQ (storeLabel().getText(), " ");
+    EXPECT_EQ (topBar->getIndexOfChildComponent (&storeLabel()), 0) << "behind its siblings";
+}
+
+TEST_F (TopBar, RackButtonsFollowTheControlledUnitsAndSelectTheirRack)
+{
+    assignThreeUnits();
+    data.selectedRack = 1;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return button ("Rack", 2).isVisible(); }, 1000));
+
+    for (int i = 0; i < 8; ++i)
+    {
+        SCOPED_TRACE (i);
+        auto& rack = button ("Rack", i);
+        EXPECT_EQ (rack.isVisible(), i < 3);
+
+        if (i < 3)
+        {
+            EXPECT_EQ (rack.getX(), 79 + 116 * i);
+            EXPECT_EQ (rack.getButtonText(), "Rack " + juce::String (i + 1));
+        }
+    }
+
+    EXPECT_EQ (button ("Rack", 1).findColour (juce::TextButton::buttonColourId), selectedColour);
+    EXPECT_LT (distance (drawnColourOf (button ("Rack", 1)), selectedColour),
+               distance (drawnColourOf (button ("Rack", 1)), unselectedColour));
+    EXPECT_LT (distance (drawnColourOf (button ("Rack", 0)), unselectedColour),
+               distance (drawnColourOf (button ("Rack", 0)), selectedColour));
+
+    // A click on the third button selects slot 6; its button turns at the next 100 ms tick.
+    data.refreshViews = 0;
+    PeerMouse::press (window, inWindow (button ("Rack", 2), { 10, 10 }));
+    EXPECT_EQ (data.selectedRack, 6) << "the rack buttons act on mouse-down";
+    EXPECT_EQ (data.refreshViews, 1);
+    PeerMouse::release (window, inWindow (button ("Rack", 2), { 10, 10 }));
+    EXPECT_TRUE (runMessageLoopUntil ([&]
+    {
+        return button ("Rack", 2).findColour (juce::TextButton::buttonColourId) == selectedColour
+            && button ("Rack", 1).findColour (juce::TextButton::buttonColourId) == unselectedColour;
+    }, 300));
+
+    data.controlledCount = 0;
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! button ("Rack", 0).isVisible(); }, 300));
+    data.selectedRack = 4;
+    click (button ("Rack", 0));
+    EXPECT_EQ (data.selectedRack, 4) << "a hidden button selects nothing";
+}
+
+TEST_F (TopBar, EditorsShowTheSelectedRackAndTheLabelCheckDecides)
+{
+    assignThreeUnits();
+    data.racks[4].channelName[3] = "Snare";
+    data.racks[4].channelNotes[0] = "close";
+    data.selectedRack = 4;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return nameEditor (3).getText() == "Snare"; }, 300));
+    EXPECT_EQ (notesEditor (0).getText(), "close");
+    EXPECT_EQ (nameEditor (0).getText(), "Channel 1");
+
+    const struct { const char* text; bool accepted; } cases[] =
+    {
+        { "Over Rack 1 top", false },
+        { "Over rack 1 top", true },
+        { "Rack1", true },
+        { "Rack 7", false },
+        { "a+b", false },
+        { "Gr\xc3\xbc\xc3\x9f", false },
+        { "Kick (in) -_/.*", true },
+        { "", true },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto text = juce::String::fromUTF8 (c.text);
+        SCOPED_TRACE (text);
+        const auto before = data.racks[4].channelName[5].get();
+        edit (nameEditor (5), text);
+
+        if (c.accepted)
+        {
+            EXPECT_EQ (data.racks[4].channelName[5].get(), text);
+            EXPECT_EQ (messageBox(), nullptr);
+            continue;
+        }
+
+        EXPECT_EQ (data.racks[4].channelName[5].get(), before);
+        ASSERT_TRUE (runMessageLoopUntil ([] { return messageBox() != nullptr; }, 1000));
+        auto* box = messageBox();
+        EXPECT_EQ (box->getName(), "Invalid Characters/Text");
+        EXPECT_EQ (nameEditor (5).getText(), before) << "the stored text is back while the box is open";
+        closeMessageBoxes();
+    }
+
+    edit (notesEditor (2), "Room mic");
+    EXPECT_EQ (data.racks[4].channelNotes[2].get(), "Room mic");
+
+    // With no rack selected an edit stores nothing and the typed text stays.
+    data.selectedRack = RackData::noRack;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return nameEditor (3).getText().isEmpty(); }, 300));
+    edit (nameEditor (3), "Lost");
+    EXPECT_EQ (nameEditor (3).getText(), "Lost");
+    EXPECT_EQ (data.racks[RackData::noRack].channelName[3].get(), "");
+    EXPECT_EQ (data.racks[4].channelName[3].get(), "Snare");
+}
+
+TEST_F (TopBar, TabWalksTheEditorsAndStopsAtBothEnds)
+{
+    const auto focusedName = [] { auto* f = juce::Component::getCurrentlyFocusedComponent(); return f != nullptr ? f->getName() : juce::String(); };
+
+    const struct { const char* from; bool shift; const char* to; } cases[] =
+    {
+        { "newChName 0",    false, "newChName 1" },
+        { "newChName 7",    false, "newNotesName 0" },
+        { "newNotesName 7", false, "newNotesName 7" },
+        { "newChName 0",    true,  "newChName 0" },
+        { "newNotesName 0", true,  "newChName 7" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.from) + (c.shift ? " shift+tab" : " tab"));
+        click (child<juce::Label> (c.from));
+        ASSERT_EQ (focusedName(), c.from);
+        PeerKeys::press (window, juce::KeyPress (juce::KeyPress::tabKey, c.shift ? juce::ModifierKeys::shiftModifier : 0, 0));
+        EXPECT_EQ (focusedName(), c.to);
+        PeerKeys::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
+    }
+}
+
+TEST_F (TopBar, LockTogglesTheSelectedRackOrTheScratchSlot)
+{
+    click (button ("Lock"));
+    EXPECT_EQ (data.racks[RackData::noRack].values[ParamRow::comms], 1);
+    EXPECT_EQ (data.dirty[RackData::noRack][unitItem], 1);
+
+    data.selectedRack = 3;
+    data.racks[3].values[ParamRow::comms] = 1;
+    click (button ("Lock"));
+    EXPECT_EQ (data.racks[3].values[ParamRow::comms], 0);
+    EXPECT_EQ (data.dirty[3][unitItem], 1);
+    EXPECT_EQ (data.dirty[3][0], 0);
+    click (button ("Lock"));
+    EXPECT_EQ (data.racks[3].values[ParamRow::comms], 1);
+    EXPECT_EQ (data.racks[RackData::noRack].values[ParamRow::comms], 1);
+}
+
+TEST_F (TopBar, PollsEveryRackAndResendsNewlyLinkedRacksTogether)
+{
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return data.pollPending[7] == 1; }, 1500));
+
+    for (int r = 0; r < 8; ++r)
+        EXPECT_EQ (data.pollPending[(size_t) r], 1);
+
+    EXPECT_EQ (data.pollPending[RackData::noRack], 0);
+
+    // Rack 1 links, rack 4 links 1.5 s later: one wait serves both, about 2 s after the first.
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    data.linkStarted[1] = 1;
+    runMessageLoop (1500);
+    EXPECT_EQ (data.unitResend[1], 0);
+    data.linkStarted[4] = 1;
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return data.unitResend[1] == 1 || data.unitResend[4] == 1; }, 2000));
+    const auto elapsed = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_EQ (data.unitResend[1], 1);
+    EXPECT_EQ (data.unitResend[4], 1) << "the rack that linked while the wait ran is served by it";
+    EXPECT_EQ (data.linkStarted[1], 0);
+    EXPECT_EQ (data.linkStarted[4], 0);
+    EXPECT_GE (elapsed, 1900.0);
+    EXPECT_LT (elapsed, 2600.0);
+}
+
+TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
+{
+    assignThreeUnits();
+    data.selectedRack = 4;
+    data.racks[4].channelName[0] = "Kick";
+    data.racks[4].values[ParamRow::micGain] = 42;
+    const auto store = documents().getChildFile ("Session A.bin");
+
+    {
+        ChooserAnswer answer (store);
+        click (button ("Save"));
+        EXPECT_TRUE (answer.answered);
+        EXPECT_EQ (answer.title, "Select or create a store file");
+        EXPECT_EQ (answer.startFolder, documents());
+    }
+
+    EXPECT_EQ (store.loadFileAsString(), StoredText::toBytes (StoreFile::write (data)).toString());
+    EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nSession A");
+
+    // Change what was saved, then load it back: the values and the shown names return.
+    data.racks[4].values[ParamRow::micGain] = 3;
+    data.racks[4].channelName[0] = "Other";
+    {
+        ChooserAnswer answer (store);
+        click (button ("Load"));
+        EXPECT_EQ (answer.title, "Select a store to load");
+    }
+
+    EXPECT_EQ (data.racks[4].values[ParamRow::micGain], 42);
+    EXPECT_EQ (data.dirty[4][0], 1);
+    EXPECT_EQ (data.racks[4].channelName[0].get(), "Kick");
+    EXPECT_EQ (nameEditor (0).getText(), "Kick");
+    EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nSession A");
+
+    // The next save starts at the saved store, and overwrites it after asking.
+    data.racks[4].values[ParamRow::micGain] = 7;
+    {
+        ChooserAnswer answer (store);
+        click (button ("Save"));
+        EXPECT_EQ (answer.startFolder, documents());
+    }
+
+    EXPECT_TRUE (store.loadFileAsString().contains (StoreFile::dataKey (4) + "07 "));
+}
+
+TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
+{
+    const auto broken = documents().getChildFile ("broken.bin");
+    ASSERT_TRUE (broken.replaceWithText ("QDX store format 1.1 \n"));
+
+    {
+        ChooserAnswer answer (broken);
+        click (button ("Load"));
+    }
+
+    EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nNone (File Not Loaded)");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return storeLabel().getText() == " "; }, 3500));
+
+    const auto other = documents().getChildFile ("sub").getChildFile ("next.bin");
+    ASSERT_TRUE (other.getParentDirectory().createDirectory());
+    ChooserAnswer answer (other);
+    click (button ("Save"));
+    EXPECT_EQ (answer.startFolder, documents()) << "a failed load forgets the store";
+    EXPECT_TRUE (other.existsAsFile());
+}
+
+TEST_F (TopBar, AStoreThatCannotBeWrittenIsReportedAndTheOldOneStays)
+{
+    const auto folder = documents().getChildFile ("locked");
+    ASSERT_TRUE (folder.createDirectory());
+    const auto store = folder.getChildFile ("old.bin");
+    ASSERT_TRUE (store.replaceWithText ("old store"));
+
+    {
+        const UnwritableFolder locked (folder);
+
+        if (! locked.isLocked())
+            GTEST_SKIP() << "this process can write into any folder";
+
+        ChooserAnswer answer (store);
+        click (button ("Save"));
+        ASSERT_TRUE (answer.answered);
+    }
+
+    EXPECT_EQ (store.loadFileAsString(), "old store");
+    EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nNone (File Not Saved)");
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return storeLabel().getText() == " "; }, 3500));
+    folder.deleteRecursively();
+}
