@@ -20,6 +20,10 @@ public:
     static constexpr int numSlots = 9;
     static constexpr int numItems = 9;        // channels 0 to 7, then the unit item 8
 
+    /** The one-shot unit commands that unitCommand holds until the selected rack sends it. */
+    static constexpr std::uint8_t cmdLockControls = 1;
+    static constexpr std::uint8_t cmdSet = 2;
+
     RackData();
 
     //==============================================================================

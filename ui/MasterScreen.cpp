@@ -2,6 +2,8 @@
 
 #include "app/GuiConstants.h"
 
+#include <algorithm>
+
 namespace
 {
     constexpr int setButton = 2;            // row 91, shown while row 93 is 0
@@ -25,15 +27,15 @@ namespace
 // The displays in the order they are built and stacked, each above the buttons and above the
 // ones before it: the link lamp covers the right-hand part of the lock lamp.
 const std::array<MasterScreen::DisplayLayout, MasterScreen::numDisplays> MasterScreen::displayLayouts {{
-    //  display                            row                   mode  spacing  images                          bounds
-    { &MasterScreen::sampleRateLamps,  ParamRow::sampleRate,  2,    17,      { 11, 11, 11, 11, 11, 11, 9 },  2,  40, 100, 17 },
-    { &MasterScreen::syncLamp,         ParamRow::sync,        2,    17,      { 8, 9 },                       2,  62, 50,  17 },
-    { &MasterScreen::usbLamp,          ParamRow::usb,         2,    17,      { 7, 9 },                       19, 62, 50,  17 },
-    { &MasterScreen::danteLamp,        ParamRow::dante,       2,    17,      { 10, 9 },                      36, 62, 50,  17 },
-    { &MasterScreen::adatLamp,         ParamRow::netAudio2,   2,    17,      { 11, 9 },                      53, 62, 50,  17 },
-    { &MasterScreen::lockLamp,         ParamRow::comms,       0,    17,      { 9, 11 },                      70, 62, 25,  17 },
-    { &MasterScreen::linkLamp,         ParamRow::adat,        0,    17,      { 9, 10 },                      87, 62, 25,  17 },
-    { &MasterScreen::headphoneMatrix,  ParamRow::hpLevel,     4,    16,      { 10, 8, 11, 9 },               30, 118, 48, 35 },
+    //  display                            row                   mode                         spacing  images                          bounds
+    { &MasterScreen::sampleRateLamps,  ParamRow::sampleRate,  ledMeter::lampRowMode,       17,      { 11, 11, 11, 11, 11, 11, 9 },  2,  40,  100, 17 },
+    { &MasterScreen::syncLamp,         ParamRow::sync,        ledMeter::lampRowMode,       17,      { 8, 9 },                       2,  62,  50,  17 },
+    { &MasterScreen::usbLamp,          ParamRow::usb,         ledMeter::lampRowMode,       17,      { 7, 9 },                       19, 62,  50,  17 },
+    { &MasterScreen::danteLamp,        ParamRow::dante,       ledMeter::lampRowMode,       17,      { 10, 9 },                      36, 62,  50,  17 },
+    { &MasterScreen::adatLamp,         ParamRow::netAudio2,   ledMeter::lampRowMode,       17,      { 11, 9 },                      53, 62,  50,  17 },
+    { &MasterScreen::lockLamp,         ParamRow::comms,       ledMeter::singleImageMode,   17,      { 9, 11 },                      70, 62,  25,  17 },
+    { &MasterScreen::linkLamp,         ParamRow::adat,        ledMeter::singleImageMode,   17,      { 9, 10 },                      87, 62,  25,  17 },
+    { &MasterScreen::headphoneMatrix,  ParamRow::hpLevel,     ledMeter::matrixMode,        16,      { 10, 8, 11, 9 },               30, 118, 48,  35 },
 }};
 
 //==============================================================================
@@ -120,32 +122,35 @@ void MasterScreen::buttonClicked (juce::Button* button)
     if (found == unitButtons.end())
         return;
 
-    auto& block = rackData->racks[(size_t) rack];
+    const auto row = (*found)->row;
 
-    switch ((*found)->row)
+    switch (row)
     {
-        case ParamRow::hpSource:  stepHeadphoneSource (block); break;
-        case ParamRow::lock:      rackData->unitCommand = 1; break;    // lock unit controls
+        case ParamRow::hpSource:  stepHeadphoneSource (rack); break;
+        case ParamRow::lock:      rackData->unitCommand = RackData::cmdLockControls; break;
         case ParamRow::set:
-        case ParamRow::setAlt:    rackData->unitCommand = 2; break;    // set
-        default:                  toggleSwitch (block, (*found)->row); break;
+        case ParamRow::setAlt:    rackData->unitCommand = RackData::cmdSet; break;
+        default:                  toggleSwitch (rack, row); break;
     }
 }
 
-void MasterScreen::stepHeadphoneSource (RackBlock& block)
+void MasterScreen::stepHeadphoneSource (int rack)
 {
-    const int source = block.values[ParamRow::hpSource];
+    auto& values = rackData->racks[(size_t) rack].values;
+    const int source = values[ParamRow::hpSource];
     const int next = source < (int) headphoneSourceMasks.size() ? source + 1 : 0;
 
-    block.values[ParamRow::hpSource] = next;
-    block.values[ParamRow::hpLevel] = next > 0 ? headphoneSourceMasks[(size_t) next - 1] : 0;
-    rackData->dirty[(size_t) rackData->selectedRack.load()][unitItem] = 1;
+    values[ParamRow::hpSource] = next;
+    values[ParamRow::hpLevel] = next > 0 ? headphoneSourceMasks[(size_t) next - 1] : 0;
+    rackData->dirty[(size_t) rack][unitItem] = 1;
 }
 
-void MasterScreen::toggleSwitch (RackBlock& block, int row)
+void MasterScreen::toggleSwitch (int rack, int row)
 {
-    block.values[(size_t) row] = block.values[(size_t) row] <= 0 ? 1 : 0;
-    rackData->dirty[(size_t) rackData->selectedRack.load()][(size_t) rowItem[(size_t) row]] = 1;
+    auto& value = rackData->racks[(size_t) rack].values[(size_t) row];
+
+    value = value <= 0 ? 1 : 0;
+    rackData->dirty[(size_t) rack][(size_t) rowItem[(size_t) row]] = 1;
 }
 
 //==============================================================================

@@ -92,8 +92,8 @@ private:
     void addUnitButton (int index);
     void addDisplay (const DisplayLayout&);
 
-    void stepHeadphoneSource (RackBlock&);
-    void toggleSwitch (RackBlock&, int row);
+    void stepHeadphoneSource (int rack);
+    void toggleSwitch (int rack, int row);
     void clickHeadphoneMatrix (juce::Point<int> position);
     void toggleLock();
 

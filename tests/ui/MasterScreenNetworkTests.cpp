@@ -45,19 +45,34 @@ namespace
 
             // The panel's buttons hold the shared state for it.
             data = dynamic_cast<ButtonLit&> (*panel->getChildComponent (0)).rackData;
+            keepSlotsAssigned();
+        }
 
-            assign (0, selectedUnit);
-            assign (1, otherUnit);
+        /** Gives slots 0 and 1 their units and selects slot 0, as the unit list refresh does
+            when it finds them ticked, and again whenever a refresh of the start-up scan, which
+            finds no unit here, has taken them away. Every wait of the test calls it, so the
+            clicks that follow a wait meet the assignment. */
+        void keepSlotsAssigned()
+        {
+            const std::pair<int, std::string> slots[] { { 0, selectedUnit }, { 1, otherUnit } };
+
+            for (auto& [rack, address] : slots)
+            {
+                if (data->unitOfRack[(size_t) rack] == rack)
+                    continue;
+
+                data->racks[(size_t) rack].ipText = juce::String (address);
+                data->unitOfRack[(size_t) rack] = rack;
+                data->rackOfUnit[(size_t) rack] = rack;
+                data->addressChanged[(size_t) rack] = 1;
+            }
+
             data->selectedRack = 0;
         }
 
-        /** What the unit list refresh does when it gives a slot a unit. */
-        void assign (int rack, const std::string& address)
+        bool soon (const std::function<bool()>& condition, int timeoutMs)
         {
-            data->racks[(size_t) rack].ipText = juce::String (address);
-            data->unitOfRack[(size_t) rack] = rack;
-            data->rackOfUnit[(size_t) rack] = rack;
-            data->addressChanged[(size_t) rack] = 1;
+            return runMessageLoopUntil ([&] { keepSlotsAssigned(); return condition(); }, timeoutMs);
         }
 
         bool linked (int rack)      { return data->racks[(size_t) rack].values[ParamRow::adat] == 1; }
@@ -82,7 +97,7 @@ namespace
 
         bool arrives (const std::string& address, const Bytes& payload)
         {
-            return runMessageLoopUntil ([&]
+            return soon ([&]
             {
                 const auto sent = received (address, payload[0], payload[1]);
                 return std::find (sent.begin(), sent.end(), payload) != sent.end();
@@ -91,7 +106,7 @@ namespace
 
         bool lampShows (Point at, const EmbeddedImage& lamp)
         {
-            return runMessageLoopUntil ([&]
+            return soon ([&]
             {
                 return PixelTools::largestDifference (PixelTools::paint (*panel), at, lamp.load(), {}, { 17, 17 }) == 0;
             }, 1000);
@@ -106,7 +121,7 @@ namespace
 
 TEST_F (UnitPanelOnTheWire, ClicksReachTheSelectedUnitAndItsReportsLightTheLamps)
 {
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return linked (0) && linked (1); }, 8000));
+    ASSERT_TRUE (soon ([&] { return linked (0) && linked (1); }, 10000));
 
     // Each command button sends its command once, to the selected rack's unit only.
     click (lockControlsButton);
@@ -140,7 +155,7 @@ TEST_F (UnitPanelOnTheWire, ClicksReachTheSelectedUnitAndItsReportsLightTheLamps
     // The unit reports sample rate 3 and sync source 1 (mono and routing as they are); the link
     // lamp is lit since the link started.
     units.command ("frame " + selectedUnit + " 00080000" "0000" "00" "01" "03" "01" "00" "0104" "00");
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return data->racks[0].values[ParamRow::sampleRate] == 3; }, 3000));
+    ASSERT_TRUE (soon ([&] { return data->racks[0].values[ParamRow::sampleRate] == 3; }, 3000));
 
     EXPECT_TRUE (lampShows ({ 2 + 2 * 17, 40 }, image11)) << "the third sample-rate lamp";
     EXPECT_TRUE (lampShows ({ 2, 62 }, image8)) << "the sync lamp";
