@@ -2,6 +2,7 @@
 
 #include "app/RackData.h"
 #include "comms/RackComms.h"
+#include "ui/MicScreen.h"
 #include "ui/MasterScreen.h"
 #include "ui/ScreenOptions.h"
 
@@ -30,6 +31,7 @@ public:
 private:
     std::unique_ptr<RackData> rackData;
     std::array<std::unique_ptr<RackComms>, RackData::numRacks> rackComms;
+    std::unique_ptr<MicScreen> micScreen;
     std::unique_ptr<MasterScreen> masterScreen;
     std::unique_ptr<ScreenOptions> screenOptions;
     juce::Image background;

@@ -2,6 +2,9 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "app/QDX_DEVApplication.h"
 
+#include <algorithm>
+#include <sys/resource.h>
+
 //==============================================================================
 QDX_DEVApplication::MainWindow::MainWindow()
 {
@@ -85,8 +88,24 @@ const juce::String QDX_DEVApplication::getApplicationVersion()   { return "3.3";
 bool QDX_DEVApplication::moreThanOneInstanceAllowed()            { return true; }
 void QDX_DEVApplication::anotherInstanceStarted (const juce::String&) {}
 
+void QDX_DEVApplication::raiseOpenFileLimit()
+{
+    // A network scan opens a socket for each of 253 hosts of every local /24 network at once
+    // (two networks: 506), beside the program's own files; macOS gives an application started
+    // from the Finder 256. This is room for a scan of fifteen networks.
+    constexpr rlim_t wanted = 4096;
+    rlimit limit {};
+
+    if (::getrlimit (RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= wanted)
+        return;
+
+    limit.rlim_cur = std::min (wanted, limit.rlim_max);
+    ::setrlimit (RLIMIT_NOFILE, &limit);
+}
+
 void QDX_DEVApplication::initialise (const juce::String&)
 {
+    raiseOpenFileLimit();
     quitSignals = std::make_unique<QuitSignalBridge> ([this] { systemRequestedQuit(); });
 
     auto window = std::make_unique<MainWindow>();

@@ -58,6 +58,10 @@ public:
     void anotherInstanceStarted (const juce::String& commandLine) override;
     void systemRequestedQuit() override;
 
+    /** Raises the soft limit of open files, within the hard limit, to what a network scan
+        needs; the first step of initialise. */
+    static void raiseOpenFileLimit();
+
 private:
     std::unique_ptr<MainWindow> mainWindow;
     std::unique_ptr<QuitSignalBridge> quitSignals;

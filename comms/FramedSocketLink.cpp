@@ -1,19 +1,8 @@
 #include "comms/FramedSocketLink.h"
 
-#include <sys/socket.h>
-
 namespace
 {
     constexpr std::size_t headerSize = 8;
-    // The reader waits for data in slices and checks for a stop request between them. A stop
-    // also shuts the socket down, which on Linux and the BSDs wakes the wait at once, so there
-    // the slice is only a backstop and long, to keep idle links from waking the CPU; elsewhere
-    // (macOS) a shutdown does not end a waiting select, and the slice bounds a stop's delay.
-   #if JUCE_LINUX || JUCE_BSD
-    constexpr int readSliceMs = 1000;
-   #else
-    constexpr int readSliceMs = 100;
-   #endif
     constexpr std::uint32_t noPayloadBit = 0x80000000;   // a negative length as a signed number
 
     void putLittleEndian32 (std::uint8_t* bytes, std::uint32_t value)
@@ -27,21 +16,6 @@ namespace
         return (std::uint32_t) bytes[0] | ((std::uint32_t) bytes[1] << 8)
              | ((std::uint32_t) bytes[2] << 16) | ((std::uint32_t) bytes[3] << 24);
     }
-
-    // A write to a socket whose peer has gone must fail, not raise SIGPIPE (the framework's
-    // socket write would end the program then): per write where the system has MSG_NOSIGNAL,
-    // else once per socket.
-   #ifdef MSG_NOSIGNAL
-    constexpr int sendFlags = MSG_NOSIGNAL;
-    void preventSigPipe (juce::StreamingSocket&) {}
-   #else
-    constexpr int sendFlags = 0;
-    void preventSigPipe (juce::StreamingSocket& socket)
-    {
-        const int on = 1;
-        ::setsockopt (socket.getRawSocketHandle(), SOL_SOCKET, SO_NOSIGPIPE, &on, sizeof (on));
-    }
-   #endif
 }
 
 FramedSocketLink::FramedSocketLink (std::uint32_t magicNumber, std::size_t maxPayloadSize)
@@ -52,7 +26,7 @@ FramedSocketLink::FramedSocketLink (std::uint32_t magicNumber, std::size_t maxPa
 FramedSocketLink::~FramedSocketLink()
 {
     // The derived class has disconnected already; this only makes sure no reader is left.
-    jassert (socket == nullptr);
+    jassert (! socket.isOpen());
     disconnect (-1, Notify::no);
 }
 
@@ -61,13 +35,10 @@ bool FramedSocketLink::connectToSocket (const juce::String& hostName, int portNu
 {
     disconnect();
 
-    auto newSocket = std::make_unique<juce::StreamingSocket>();
-
-    if (! newSocket->connect (hostName, portNumber, timeOutMillisecs))
+    if (! socket.connect (hostName, portNumber, timeOutMillisecs))
         return false;
 
-    preventSigPipe (*newSocket);
-    socket = std::move (newSocket);
+    sendFailed = false;
     madeConnection = true;
     readerReading = true;
     connectionMade();
@@ -78,12 +49,9 @@ bool FramedSocketLink::connectToSocket (const juce::String& hostName, int portNu
 void FramedSocketLink::disconnect (int timeoutMs, Notify notify)
 {
     reader.signalThreadShouldExit();
-
-    if (socket != nullptr)
-        socket->close();   // shuts the socket down first, which wakes a blocked read
-
+    socket.shutdown();   // wakes a waiting reader
     reader.stopThread (timeoutMs);
-    socket.reset();
+    socket.close();
     readerReading = false;
 
     if (notify == Notify::yes)
@@ -94,12 +62,12 @@ void FramedSocketLink::disconnect (int timeoutMs, Notify notify)
 
 bool FramedSocketLink::isConnected() const
 {
-    return socket != nullptr && socket->isConnected() && readerReading;
+    return socket.isOpen() && readerReading && ! sendFailed;
 }
 
 bool FramedSocketLink::sendMessage (const juce::MemoryBlock& payload)
 {
-    if (socket == nullptr)
+    if (! socket.isOpen() || sendFailed)
         return false;
 
     juce::MemoryBlock frame (headerSize + payload.getSize());
@@ -107,8 +75,16 @@ bool FramedSocketLink::sendMessage (const juce::MemoryBlock& payload)
     putLittleEndian32 (bytes, magic);
     putLittleEndian32 (bytes + 4, (std::uint32_t) payload.getSize());
     frame.copyFrom (payload.getData(), (int) headerSize, payload.getSize());
-    const auto sent = ::send (socket->getRawSocketHandle(), frame.getData(), frame.getSize(), sendFlags);
-    return sent == (ssize_t) frame.getSize();
+
+    if (socket.send (frame.getData(), frame.getSize(), sendTimeoutMs) == LinkSocket::Result::done)
+        return true;
+
+    // A frame that did not go out whole leaves the stream in the middle of it, and a peer that
+    // takes nothing for this long is as good as gone: the link is lost. The shutdown ends the
+    // reader, which reports the loss.
+    sendFailed = true;
+    socket.shutdown();
+    return false;
 }
 
 void FramedSocketLink::lostConnection()
@@ -122,12 +98,12 @@ void FramedSocketLink::readFrames()
 {
     while (! reader.threadShouldExit())
     {
-        const auto ready = socket->waitUntilReady (true, readSliceMs);
+        const auto ready = socket.waitUntilReadable();
 
-        if (ready == 0)
-            continue;
+        if (ready == LinkSocket::Result::stopped)
+            break;
 
-        const auto result = ready < 0 ? FrameResult::lost : readFrame();
+        const auto result = ready == LinkSocket::Result::done ? readFrame() : FrameResult::lost;
 
         if (result == FrameResult::lost && ! reader.threadShouldExit())
             lostConnection();   // else the owner's disconnect reports it
@@ -141,15 +117,21 @@ void FramedSocketLink::readFrames()
 
 FramedSocketLink::FrameResult FramedSocketLink::readFrame()
 {
-    std::uint8_t header[headerSize];
-    const auto headerBytes = socket->read (header, (int) headerSize, true);
+    using Result = LinkSocket::Result;
 
-    if (headerBytes <= 0)
-        return FrameResult::lost;
+    std::uint8_t header[headerSize];
+    std::size_t headerBytes = 0;
+    const auto headerRead = socket.receive (header, headerSize, frameTimeoutMs, headerBytes);
+
+    if (headerRead == Result::stopped || (headerRead == Result::ended && headerBytes > 0))
+        return FrameResult::malformed;
+
+    if (headerRead != Result::done)
+        return FrameResult::lost;   // closed before the frame began, failed, or stalled in the header
 
     const auto length = getLittleEndian32 (header + 4);
 
-    if (headerBytes < (int) headerSize || getLittleEndian32 (header) != magic)
+    if (getLittleEndian32 (header) != magic)
         return FrameResult::malformed;
 
     if (length == 0 || (length & noPayloadBit) != 0)
@@ -159,13 +141,14 @@ FramedSocketLink::FrameResult FramedSocketLink::readFrame()
         return FrameResult::malformed;
 
     juce::MemoryBlock payload (length, true);
-    const auto payloadBytes = socket->read (payload.getData(), (int) length, true);
+    std::size_t payloadBytes = 0;
+    const auto payloadRead = socket.receive (payload.getData(), length, frameTimeoutMs, payloadBytes);
 
-    if (reader.threadShouldExit())
+    if (payloadRead == Result::stopped)
         return FrameResult::malformed;
 
-    if (payloadBytes != (int) length)
-        return FrameResult::lost;   // the stream ended inside the payload
+    if (payloadRead != Result::done)
+        return FrameResult::lost;   // the stream ended, failed or stalled inside the payload
 
     messageReceived (payload);
     return FrameResult::delivered;

@@ -227,3 +227,111 @@ TEST_F (LinkToSimUnit, SendingOnALinkTheUnitHasClosedFailsWithoutEndingTheProgra
     EXPECT_TRUE (anyFailed);
     link.disconnect();
 }
+
+namespace
+{
+    /** Sends 4 KB frames on the link, as fast as they go, until one fails or a stop is asked for:
+        a rack thread whose unit has stopped reading, with the buffers filling up. */
+    class FloodingSender : public juce::Thread
+    {
+    public:
+        explicit FloodingSender (CQRVConnection& l) : juce::Thread ("Flooding sender"), link (l) {}
+
+        void run() override
+        {
+            const juce::MemoryBlock payload (4096, true);
+
+            while (! threadShouldExit() && link.sendMessage (payload))
+                ++sent;
+
+            finished = true;
+        }
+
+        /** Waits until the frames stop going out: the buffers are full and a send is waiting. */
+        bool waitUntilBlocked()
+        {
+            return waitFor ([this]
+            {
+                const auto before = sent.load();
+                std::this_thread::sleep_for (std::chrono::milliseconds (200));
+                return before > 0 && sent == before && ! finished;
+            }, std::chrono::seconds (10));
+        }
+
+        std::atomic<int> sent { 0 };
+        std::atomic<bool> finished { false };
+
+    private:
+        CQRVConnection& link;
+    };
+}
+
+TEST_F (LinkToSimUnit, ASendTheUnitDoesNotTakeLosesTheLinkWithinTwoSecondsOrAtOnceOnAStopRequest)
+{
+    unit.command ("stall " + unitAddress + " on");
+    ASSERT_TRUE (link.connectToSocket (unitAddress, 51001, 2000));
+
+    FloodingSender sender (link);
+    sender.startThread();
+    ASSERT_TRUE (sender.waitUntilBlocked());
+    const bool gaveUp = waitFor ([&] { return sender.finished.load(); }, 2500ms);
+
+    if (! gaveUp)
+        unit.command ("drop " + unitAddress);   // a send with no bound waits for good: free it
+
+    ASSERT_TRUE (gaveUp) << "the send waited on past its bound";
+    EXPECT_FALSE (link.isConnected());
+    EXPECT_FALSE (link.sendMessage (RackMessage::poll())) << "nothing more goes out on a lost link";
+    sender.stopThread (-1);
+
+    // A stop request (quitting) ends a waiting send without waiting for its bound.
+    ASSERT_TRUE (link.connectToSocket (unitAddress, 51001, 2000));
+    FloodingSender stopped (link);
+    stopped.startThread();
+    ASSERT_TRUE (stopped.waitUntilBlocked());
+    stopped.signalThreadShouldExit();
+    const bool ended = waitFor ([&] { return stopped.finished.load(); }, 500ms);
+
+    if (! ended)
+        unit.command ("drop " + unitAddress);
+
+    EXPECT_TRUE (ended) << "a waiting send ignored the stop request";
+    stopped.stopThread (-1);
+    EXPECT_FALSE (link.isConnected());
+
+    // Once the unit reads again, a new link works.
+    unit.command ("drop " + unitAddress);
+    unit.command ("stall " + unitAddress + " off");
+    connect();
+    unit.command ("frame " + unitAddress + " 00ff00");
+    EXPECT_TRUE (waitFor ([&] { return data.indicators[rack][0] == 1; }, 2s));
+    link.disconnect();
+}
+
+TEST_F (LinkToSimUnit, AFrameThatStopsHalfWayLosesTheLinkWithNothingApplied)
+{
+    struct Case { const char* name; std::string command; };
+    const Case cases[] =
+    {
+        { "half a header",           "raw " + unitAddress + " 380b0000" },
+        { "half an item report",     "half " + unitAddress + " 0003000011111111111111111111" },
+        { "half an indicator report", "half " + unitAddress + " 00ffff" },
+    };
+
+    for (auto& c : cases)
+    {
+        connect();
+        unit.command (c.command);
+
+        // The unit keeps the connection open and sends nothing more.
+        EXPECT_TRUE (waitFor ([&] { return ! link.isConnected(); }, std::chrono::milliseconds (FramedSocketLink::frameTimeoutMs + 2000)))
+            << c.name;
+        link.disconnect();
+    }
+
+    for (int row = 0; row < numParams; ++row)
+        EXPECT_EQ (value (row), 0) << "row " << row;
+
+    for (int c = 0; c < 8; ++c)
+        EXPECT_EQ (data.indicators[rack][(std::size_t) c], 0);
+}

@@ -304,9 +304,10 @@ TEST (RackComms, BadFramesUnassignAndRefreshCloseTheLinkAndEachNewLinkStartsWith
     // Unassigning closes it at the next pass; a dirty flag raised meanwhile stays raised.
     data.indicators[rack][2] = 1;
     data.unitOfRack[rack] = -1;
+    // The lamps are cleared right after the link is closed, so the unit may see the close first.
     ASSERT_TRUE (waitFor ([&] { return countOf (unit.log(), "close") == 4; }, 1s));
-    EXPECT_EQ (data.racks[rack].values[ParamRow::adat], 0);
-    EXPECT_EQ (data.indicators[rack][2], 0);
+    EXPECT_TRUE (waitFor ([&] { return data.racks[rack].values[ParamRow::adat] == 0
+                                        && data.indicators[rack][2] == 0; }, 100ms));
     data.dirty[rack][3] = 1;
     std::this_thread::sleep_for (300ms);
     EXPECT_EQ (data.dirty[rack][3], 1);

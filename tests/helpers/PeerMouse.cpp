@@ -30,3 +30,18 @@ void PeerMouse::click (juce::Component& window, juce::Point<int> position)
     press (window, position);
     release (window, position);
 }
+
+void PeerMouse::dragTo (juce::Component& window, juce::Point<int> position)
+{
+    send (window, position, juce::ModifierKeys::leftButtonModifier);
+}
+
+void PeerMouse::drag (juce::Component& window, juce::Point<int> from, juce::Point<int> to, int steps)
+{
+    press (window, from);
+
+    for (int i = 1; i < steps; ++i)
+        dragTo (window, from + (to - from) * i / steps);
+
+    release (window, to);
+}

@@ -18,4 +18,10 @@ namespace PeerMouse
 
     /** A press and a release at the position. */
     void click (juce::Component& window, juce::Point<int> position);
+
+    /** The mouse moves to the position with the left button held. */
+    void dragTo (juce::Component& window, juce::Point<int> position);
+
+    /** A press at one position, a drag to the other in even steps and a release there. */
+    void drag (juce::Component& window, juce::Point<int> from, juce::Point<int> to, int steps = 20);
 }

@@ -30,9 +30,9 @@ namespace
         return result;
     }
 
-    std::string addressCommand (const char* verb, int host, const std::string& device)
+    std::string addressCommand (const char* verb, int host, int network, const std::string& device)
     {
-        return std::string ("addr ") + verb + " " + UnitsNetwork::address (host) + "/24 dev " + device;
+        return std::string ("addr ") + verb + " " + UnitsNetwork::address (host, network) + "/24 dev " + device;
     }
 }
 
@@ -50,9 +50,12 @@ UnitsNetwork::~UnitsNetwork()
     }
 }
 
-std::string UnitsNetwork::address (int host)
+std::string UnitsNetwork::address (int host, int network)
 {
-    return environment ("QDX_SUBNET") + "." + std::to_string (host);
+    auto subnet = environment ("QDX_SUBNET");
+    const auto lastDot = subnet.rfind ('.');
+    const auto third = std::stoi (subnet.substr (lastDot + 1)) + network;
+    return subnet.substr (0, lastDot + 1) + std::to_string (third) + "." + std::to_string (host);
 }
 
 std::string UnitsNetwork::appInterface()
@@ -66,25 +69,25 @@ std::string UnitsNetwork::appInterface()
     throw std::runtime_error ("no interface holds " + own);
 }
 
-void UnitsNetwork::addUnitAddresses (const std::vector<int>& hosts)
+void UnitsNetwork::addUnitAddresses (const std::vector<int>& hosts, int network)
 {
     std::vector<std::string> commands;
     const auto device = environment ("QDX_UNITS_DEV");
 
     for (auto host : hosts)
     {
-        commands.push_back (addressCommand ("add", host, device));
-        unitCommands.push_back (addressCommand ("del", host, device));
+        commands.push_back (addressCommand ("add", host, network, device));
+        unitCommands.push_back (addressCommand ("del", host, network, device));
     }
 
     runIpBatch (environment ("QDX_UNITS_EXEC"), commands);
 }
 
-void UnitsNetwork::addAppAddress (int host)
+void UnitsNetwork::addAppAddress (int host, int network)
 {
     const auto device = appInterface();
-    runIpBatch ({}, { addressCommand ("add", host, device) });
-    appCommands.push_back (addressCommand ("del", host, device));
+    runIpBatch ({}, { addressCommand ("add", host, network, device) });
+    appCommands.push_back (addressCommand ("del", host, network, device));
 }
 
 std::unique_ptr<SimUnitProcess> UnitsNetwork::startUnits (const std::vector<std::string>& units) const

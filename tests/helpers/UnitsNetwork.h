@@ -19,17 +19,18 @@ public:
     UnitsNetwork() = default;
     ~UnitsNetwork();
 
-    /** The address of a host number in the private /24, e.g. "10.77.31.20". */
-    static std::string address (int host);
+    /** The address of a host number in the private /24, e.g. "10.77.31.20"; network 1 is a
+        second /24 beside it, e.g. "10.77.32.20", which a test can put on both sides too. */
+    static std::string address (int host, int network = 0);
 
     /** The app side's own interface entry: its name, e.g. "qdx0". */
     static std::string appInterface();
 
     /** Puts the hosts' addresses on the units' side. */
-    void addUnitAddresses (const std::vector<int>& hosts);
+    void addUnitAddresses (const std::vector<int>& hosts, int network = 0);
 
-    /** Gives the test's own side one more address in the /24. */
-    void addAppAddress (int host);
+    /** Gives the test's own side one more address in the /24 (or in the second one). */
+    void addAppAddress (int host, int network = 0);
 
     /** Starts a simulated unit program in the units' namespace; each entry is one unit's
         option text, "ip=...,name=...". */

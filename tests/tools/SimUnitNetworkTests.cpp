@@ -4,6 +4,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <thread>
 
 // The simulated unit is the peer of every control-link test; these tests pin down the unit's
 // side of the exchange with a plain socket, so that a fault in the tool is not taken for one in
@@ -146,4 +147,40 @@ TEST (SimUnit, ClosesALinkOnAWrongMagicAndCanRefuseConnections)
     EXPECT_FALSE (refused.connect ("127.0.0.2", 51001, 1000));
     juce::StreamingSocket other;
     EXPECT_TRUE (other.connect ("127.0.0.3", 51001, 1000));
+}
+
+TEST (SimUnit, StopsReadingVanishesAndSendsHalfFramesWhenTold)
+{
+    SimUnitProcess unit ({ "ip=127.0.0.2", "ip=127.0.0.3" });
+    UnitLink link;
+
+    // Stalled, it reads nothing; once it goes on, everything sent meanwhile arrives.
+    unit.command ("stall 127.0.0.2 on");
+    link.send (message ({ 101 }));
+    std::this_thread::sleep_for (std::chrono::milliseconds (300));
+    EXPECT_TRUE (unit.frames().empty());
+    unit.command ("stall 127.0.0.2 off");
+    EXPECT_TRUE (unit.waitForFrames (1, std::chrono::seconds (2)));
+    link.receive (11);   // the answer to the poll
+
+    // Half a frame: the header and 7 of the 14 payload bytes, then nothing.
+    unit.command ("half 127.0.0.2 0003000011111111111111111111");
+    EXPECT_EQ (link.receive (15), (Bytes { 0x38, 0x0b, 0, 0, 14, 0, 0, 0, 0, 3, 0, 0, 0x11, 0x11, 0x11 }));
+    EXPECT_EQ (link.socket.waitUntilReady (true, 300), 0);
+
+    // Vanished, it neither answers nor refuses a connect, and the open link hears nothing; the
+    // other unit is unaffected. Back again, it takes connections.
+    unit.command ("vanish 127.0.0.2 on");
+    link.send (message ({ 101 }));
+    juce::StreamingSocket unanswered;
+    EXPECT_FALSE (unanswered.connect ("127.0.0.2", 51001, 500));
+    juce::StreamingSocket other;
+    EXPECT_TRUE (other.connect ("127.0.0.3", 51001, 500));
+    std::this_thread::sleep_for (std::chrono::milliseconds (200));
+    EXPECT_EQ (unit.frames ("127.0.0.2").size(), 1u);
+    EXPECT_EQ (link.socket.waitUntilReady (true, 0), 0);
+
+    unit.command ("vanish 127.0.0.2 off");
+    juce::StreamingSocket answered;
+    EXPECT_TRUE (answered.connect ("127.0.0.2", 51001, 2000));
 }

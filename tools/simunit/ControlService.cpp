@@ -1,7 +1,43 @@
 #include "ControlService.h"
 
+#include <functional>
+#include <stdexcept>
+#include <utility>
+
+#ifdef __linux__
+ #include <linux/filter.h>
+#endif
+
 namespace asio = boost::asio;
 using asio::ip::tcp;
+
+namespace
+{
+    /** Makes the socket drop every packet that reaches it, before the system's TCP sees it, or
+        hear again: nothing is answered, acknowledged or closed meanwhile, as with a pulled
+        cable. A listening socket drops the connection requests. */
+    void setDeaf (int socket, bool deaf)
+    {
+       #ifdef SO_ATTACH_FILTER
+        if (! deaf)
+        {
+            int unused = 0;
+            ::setsockopt (socket, SOL_SOCKET, SO_DETACH_FILTER, &unused, sizeof (unused));
+            return;
+        }
+
+        sock_filter dropAll[] = { { BPF_RET | BPF_K, 0, 0, 0 } };
+        const sock_fprog program { 1, dropAll };
+
+        if (::setsockopt (socket, SOL_SOCKET, SO_ATTACH_FILTER, &program, sizeof (program)) != 0)
+            throw std::runtime_error ("cannot attach a socket filter");
+       #else
+        (void) socket;
+        (void) deaf;
+        throw std::runtime_error ("vanishing needs socket filters, which this system lacks");
+       #endif
+    }
+}
 
 //==============================================================================
 /** One accepted control link: reads frames one after another and queues the answers. */
@@ -14,6 +50,19 @@ public:
     const int id;
 
     void start()    { readHeader(); }
+
+    /** Goes on with what arrived during a stall. */
+    void resume()
+    {
+        if (auto step = std::exchange (parked, nullptr))
+            step();
+    }
+
+    void setDeaf (bool deaf)
+    {
+        if (socket.is_open())
+            ::setDeaf (socket.native_handle(), deaf);
+    }
 
     void send (Bytes bytes)
     {
@@ -40,6 +89,17 @@ private:
     std::array<std::uint8_t, UnitWire::headerSize> header {};
     Bytes payload;
     std::deque<Bytes> pending;
+    std::function<void()> parked;
+
+    /** Takes the next step with what has been read, or holds it while the unit is stalled: then
+        nothing more is read, and what the program sends stays in the system's buffers. */
+    void whenReading (std::function<void()> step)
+    {
+        if (service.stalled)
+            parked = std::move (step);
+        else
+            step();
+    }
 
     void readHeader()
     {
@@ -49,7 +109,7 @@ private:
                               if (error)
                                   return self->close();
 
-                              self->checkHeader();
+                              self->whenReading ([self] { self->checkHeader(); });
                           });
     }
 
@@ -70,7 +130,7 @@ private:
                               if (error)
                                   return self->close();
 
-                              self->frameReceived();
+                              self->whenReading ([self] { self->frameReceived(); });
                           });
     }
 
@@ -117,6 +177,10 @@ void ControlService::listen()
     acceptor.open (endpoint.protocol());
     acceptor.set_option (tcp::acceptor::reuse_address (true));
     acceptor.bind (endpoint);
+
+    if (vanished)
+        setDeaf (acceptor.native_handle(), true);
+
     acceptor.listen();
     acceptNext();
 }
@@ -131,6 +195,7 @@ void ControlService::acceptNext()
                                auto session = std::make_shared<Session> (*this, std::move (socket));
                                sessions.insert (session);
                                log.event (unit.profile.ip, session->id, "open");
+                               session->setDeaf (vanished);
                                if (hangingUp)
                                    session->close();
                                else
@@ -149,6 +214,26 @@ void ControlService::setRefusing (bool shouldRefuse)
         acceptor.close();
     else
         listen();
+}
+
+void ControlService::setStalled (bool shouldStall)
+{
+    stalled = shouldStall;
+
+    if (! stalled)
+        for (auto& session : sessions)
+            session->resume();
+}
+
+void ControlService::setVanished (bool shouldVanish)
+{
+    if (acceptor.is_open())
+        setDeaf (acceptor.native_handle(), shouldVanish);
+
+    for (auto& session : sessions)
+        session->setDeaf (shouldVanish);
+
+    vanished = shouldVanish;
 }
 
 void ControlService::dropConnections()

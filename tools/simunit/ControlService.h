@@ -22,6 +22,12 @@ public:
     void setRefusing (bool shouldRefuse);
     void setSilent (bool shouldBeSilent)     { silent = shouldBeSilent; }
     void setHangingUp (bool shouldHangUp)    { hangingUp = shouldHangUp; }
+
+    /** Stops / resumes reading the links: what the program sends stays in the buffers. */
+    void setStalled (bool shouldStall);
+
+    /** Drops / hears again every packet that reaches the control port (Linux only). */
+    void setVanished (bool shouldVanish);
     void dropConnections();
 
     /** Sends the bytes as they are on every open link. */
@@ -37,6 +43,8 @@ private:
     std::set<std::shared_ptr<Session>> sessions;
     bool silent = false;
     bool hangingUp = false;
+    bool stalled = false;
+    bool vanished = false;
 
     void listen();
     void acceptNext();

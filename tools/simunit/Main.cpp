@@ -16,9 +16,17 @@
 //   refuse ADDRESS on|off            stop / start listening: connects are refused meanwhile
 //   hangup ADDRESS on|off            accept connections (logged) and close each one at once
 //   silent ADDRESS on|off            keep receiving and logging, but answer nothing
+//   stall ADDRESS on|off             stop / go on reading the control links: what the program
+//                                    sends stays in the system's buffers until they are full
+//   vanish ADDRESS on|off            drop every packet that reaches the control port, on the
+//                                    open links and for new connects, as if the unit's cable
+//                                    were pulled: nothing is closed, answered or acknowledged
+//                                    (Linux only); off hears again
 //   frame ADDRESS HEX                send one frame (right magic and length) with this payload
 //   raw ADDRESS HEX                  send these bytes as they are (a wrong magic, a header that
 //                                    declares a huge length, anything)
+//   half ADDRESS HEX                 send the header of a frame with this payload and only the
+//                                    first half of the payload, then nothing more
 //   set ADDRESS ITEM BYTE VALUE      change byte 4..13 of item 0..8's report on the unit's side;
 //                                    the item is reported with the answer to the next poll
 //   indicators ADDRESS MASK1 MASK2   the masks of the indicator report that answers a poll

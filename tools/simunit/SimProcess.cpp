@@ -45,6 +45,14 @@ namespace
 
         return (std::uint8_t) value;
     }
+
+    /** The header of a frame with this payload and the first half of the payload. */
+    Bytes halfFrame (const Bytes& payload)
+    {
+        auto bytes = UnitWire::frame (payload);
+        bytes.resize (UnitWire::headerSize + payload.size() / 2);
+        return bytes;
+    }
 }
 
 std::string SimProcess::execute (const std::string& line)
@@ -69,6 +77,9 @@ std::string SimProcess::execute (const std::string& line)
         else if (command == "hangup")       unit.control.setHangingUp (onOff (a));
         else if (command == "frame")        unit.control.sendRaw (UnitWire::frame (Hex::decode (a)));
         else if (command == "raw")          unit.control.sendRaw (Hex::decode (a));
+        else if (command == "half")         unit.control.sendRaw (halfFrame (Hex::decode (a)));
+        else if (command == "stall")        unit.control.setStalled (onOff (a));
+        else if (command == "vanish")       unit.control.setVanished (onOff (a));
         else if (command == "set")          unit.state.setReportByte (std::stoi (a), (std::size_t) std::stoi (b), byteValue (c));
         else if (command == "indicators")   unit.state.setIndicators (byteValue (a), byteValue (b));
         else if (command == "discovery")    unit.discovery.setMode (DiscoveryService::parseMode (a));
