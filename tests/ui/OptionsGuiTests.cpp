@@ -3,6 +3,7 @@
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerInput.h"
 #include "helpers/UnitsNetwork.h"
+#include "comms/RackComms.h"
 #include "ui/RenameDeviceScreen.h"
 
 #include <algorithm>
@@ -548,4 +549,77 @@ TEST_F (OptionsPanel, RenameSendsTheTypedNameAsUtf8BytesAndRefreshesTheList)
         EXPECT_EQ (requests().size(), 1u);
         EXPECT_EQ (raisedAddressFlags(), escape ? std::vector<int>() : std::vector<int> { 0 });
     }
+}
+
+TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksThemAgain)
+{
+    rackData.savedMac[0] = macOf (20);
+    rackData.savedMac[1] = macOf (21);
+    start ({ unit (20, "Rack 1"), unit (21, "Rack 2") }, { 20, 21 });
+    std::array<std::unique_ptr<RackComms>, 2> rackThreads { std::make_unique<RackComms> (&rackData, 0),
+                                                            std::make_unique<RackComms> (&rackData, 1) };
+    showOnDesktop();
+    waitForScanEnd();
+    ASSERT_EQ (rackData.controlledCount, 2);
+
+    const auto slotOf = [this] (int host)
+    {
+        return rackData.racks[0].ipText.get() == ipOf (host) ? 0 : 1;
+    };
+    const auto linked = [&] (int host)
+    {
+        return rackData.racks[(std::size_t) slotOf (host)].values[ParamRow::adat] == 1;
+    };
+
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return linked (20) && linked (21); }, 8000));
+    const auto opensBefore = linesOfKind ("open", 20);
+
+    // Unticking one unit drops its link; the refresh links the other one again.
+    PeerInput::click (toggle (positionOf ("Rack 2")));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("close", 21) == 1; }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == opensBefore + 1 && linked (20); }, 3000));
+    EXPECT_EQ (linesOfKind ("open", 21), 1u);
+    EXPECT_FALSE (linked (21));
+
+    rackThreads = {};
+}
+
+TEST_F (OptionsPanel, AUnitThatAnswersARenameWithAnotherTypeStaysListedWithoutATickBox)
+{
+    start ({ unit (20, "Rack 1"), unit (21, "Rack 2"), unit (22, "Rack 3") }, { 20, 21, 22 });
+    showOnDesktop();
+    waitForScanEnd();
+
+    for (int k = 0; k < 3; ++k)
+        PeerInput::click (toggle (k));
+
+    ASSERT_EQ (rackData.controlledCount, 3);
+    EXPECT_EQ (options->createComponentSnapshot ({ 900, 220 }).getPixelAt (5, 170), juce::Colours::darkgrey);
+
+    // The unit in the middle of the list answers the rename as a type without a table row.
+    const auto middle = combo().getItemText (1).fromFirstOccurrenceOf ("  |  ", false, false);
+    const auto host = middle.getTrailingIntValue() + 19;
+    units->command ("type " + UnitsNetwork::address (host) + " 7");
+    choose (middle);
+    {
+        InRenameDialog script ([] (juce::DialogWindow& dialog, RenameDeviceScreen&)
+        {
+            PeerInput::type (dialog, "Odd 9");
+            PeerInput::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        PeerInput::click (button ("Rename"));
+    }
+
+    EXPECT_EQ (combo().getItemText (1), "  |  Odd 9");
+    EXPECT_TRUE (details().getText().startsWith ("Device Type: \nName: Odd 9\n")) << details().getText();
+    EXPECT_EQ (racksFound().getText(), "Racks Found 3");
+    EXPECT_FALSE (toggle (1).isVisible());
+    EXPECT_EQ (toggle (1).getButtonText(), "Rack .....");
+    EXPECT_TRUE (toggle (0).isVisible());
+    EXPECT_TRUE (toggle (2).isVisible());
+    EXPECT_EQ (ipLabel (2).getText(), ipOf (combo().getItemText (2).getTrailingIntValue() + 19));
+    EXPECT_EQ (rackData.controlledCount, 2);
+
+    for (int unitNumber = 0; unitNumber < 2; ++unitNumber)
+        EXPECT_NE (rackData.racks[(std::size_t) rackData.rackOfUnit[(std::size_t) unitNumber].load()].ipText.get(), ipOf (host));
 }
