@@ -583,3 +583,43 @@ TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksTh
 
     rackThreads = {};
 }
+
+TEST_F (OptionsPanel, AUnitThatAnswersARenameWithAnotherTypeStaysListedWithoutATickBox)
+{
+    start ({ unit (20, "Rack 1"), unit (21, "Rack 2"), unit (22, "Rack 3") }, { 20, 21, 22 });
+    showOnDesktop();
+    waitForScanEnd();
+
+    for (int k = 0; k < 3; ++k)
+        PeerInput::click (toggle (k));
+
+    ASSERT_EQ (rackData.controlledCount, 3);
+    EXPECT_EQ (options->createComponentSnapshot ({ 900, 220 }).getPixelAt (5, 170), juce::Colours::darkgrey);
+
+    // The unit in the middle of the list answers the rename as a type without a table row.
+    const auto middle = combo().getItemText (1).fromFirstOccurrenceOf ("  |  ", false, false);
+    const auto host = middle.getTrailingIntValue() + 19;
+    units->command ("type " + UnitsNetwork::address (host) + " 7");
+    choose (middle);
+    {
+        InRenameDialog script ([] (juce::DialogWindow& dialog, RenameDeviceScreen&)
+        {
+            PeerInput::type (dialog, "Odd 9");
+            PeerInput::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        PeerInput::click (button ("Rename"));
+    }
+
+    EXPECT_EQ (combo().getItemText (1), "  |  Odd 9");
+    EXPECT_TRUE (details().getText().startsWith ("Device Type: \nName: Odd 9\n")) << details().getText();
+    EXPECT_EQ (racksFound().getText(), "Racks Found 3");
+    EXPECT_FALSE (toggle (1).isVisible());
+    EXPECT_EQ (toggle (1).getButtonText(), "Rack .....");
+    EXPECT_TRUE (toggle (0).isVisible());
+    EXPECT_TRUE (toggle (2).isVisible());
+    EXPECT_EQ (ipLabel (2).getText(), ipOf (combo().getItemText (2).getTrailingIntValue() + 19));
+    EXPECT_EQ (rackData.controlledCount, 2);
+
+    for (int unitNumber = 0; unitNumber < 2; ++unitNumber)
+        EXPECT_NE (rackData.racks[(std::size_t) rackData.rackOfUnit[(std::size_t) unitNumber].load()].ipText.get(), ipOf (host));
+}

@@ -128,6 +128,10 @@ juce::Image ContactSheet::images()
 juce::Image ContactSheet::mainWindow()
 {
     MainScreen screen;
+
+    // The panels show their knobs, readouts and lamps from their first refresh ticks.
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (300);
+
     juce::Image window (juce::Image::ARGB, MainScreen::width, MainScreen::height, true);
     juce::Graphics g (window);
     g.fillAll (sheetColour);
