@@ -48,6 +48,21 @@ namespace RackSettings
         older.copyFileTo (target);
     }
 
+    bool isReadable (const juce::String& fileText)
+    {
+        const auto body = fileText.trimStart().startsWith ("<?") ? fileText.fromFirstOccurrenceOf ("?>", false, false)
+                                                                 : fileText;
+        return ! body.contains ("<?");
+    }
+
+    void discardUnreadable()
+    {
+        const auto settings = file();
+
+        if (settings.existsAsFile() && ! isReadable (settings.loadFileAsString()))
+            settings.deleteFile();
+    }
+
     std::int32_t lockStateOf (const juce::String& value)
     {
         return value.startsWithChar ('1') ? 1 : 0;

@@ -26,6 +26,15 @@ namespace RackSettings
     /** Copies the older file in when the settings file does not exist yet. */
     void migrate();
 
+    /** False for a text that the framework's XML reader must not be given: one with a
+        processing instruction after the leading declaration, on which it can loop for ever.
+        The program never writes one; a hand-edited or damaged file may hold one. */
+    bool isReadable (const juce::String& fileText);
+
+    /** Removes a settings file that is not readable, so that the run starts as without one
+        (the file is written anew at the end of the run in any case). */
+    void discardUnreadable();
+
     /** The lock state that a "Lock" value stands for: its first character, "1" for on;
         anything else is off. */
     std::int32_t lockStateOf (const juce::String& value);

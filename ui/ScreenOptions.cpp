@@ -99,6 +99,7 @@ ScreenOptions::~ScreenOptions()
 void ScreenOptions::readSettings()
 {
     RackSettings::migrate();
+    RackSettings::discardUnreadable();
     appSettings.setStorageParameters (RackSettings::options());
     RackSettings::read (*appSettings.getUserSettings(), *rackData);
 }

@@ -2,15 +2,18 @@
 
 #include "ui/RackSettings.h"
 
-// The settings values as a hand-edited settings file may hold them: the input is the XML of the
-// framework's properties file. Whatever it holds, every rack slot starts with a lock state of
-// 0 or 1, and the keys written back from that state read back the same.
+// The settings values as a hand-edited settings file may hold them: the input is the text of the
+// framework's properties file, which is read as the program reads it (a text that the framework's
+// XML reader must not see counts as no file). Whatever it holds, every rack slot starts with a
+// lock state of 0 or 1, and the keys written back from that state read back the same.
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     juce::PropertySet settings;
 
-    if (auto xml = juce::parseXML (juce::String::createStringFromData (data, (int) size)))
+    const auto text = juce::String::createStringFromData (data, (int) size);
+
+    if (auto xml = RackSettings::isReadable (text) ? juce::parseXML (text) : nullptr)
         for (auto* value : xml->getChildWithTagNameIterator ("VALUE"))
             settings.setValue (value->getStringAttribute ("name"), value->getStringAttribute ("val"));
 

@@ -96,3 +96,26 @@ TEST (RackSettings, SettingsFileKeepsTheKeysAcrossRuns)
     EXPECT_EQ (second.savedMac[5].get(), "not present");
     EXPECT_EQ (second.racks[6].values[ParamRow::comms], 1);
 }
+
+TEST (RackSettings, AFileTheXmlReaderWouldHangOnIsDiscarded)
+{
+    const ConfigHome configHome;
+    const struct { const char* text; bool readable; } cases[] =
+    {
+        { "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<PROPERTIES>\n  <VALUE name=\"Lock2\" val=\"1\"/>\n</PROPERTIES>\n", true },
+        { "<PROPERTIES><VALUE name=\"Lock2\" val=\"1\"/></PROPERTIES>", true },
+        { "<?xml version=\"1.0\"?>\n<PROPERTIES>\n <?x?>\nt\n<VALUE", false },   // loops the framework's reader
+        { "<PROPERTIES> <?x?>", false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.text);
+        EXPECT_EQ (RackSettings::isReadable (c.text), c.readable);
+
+        ASSERT_TRUE (RackSettings::file().getParentDirectory().createDirectory());
+        ASSERT_TRUE (RackSettings::file().replaceWithText (c.text));
+        RackSettings::discardUnreadable();
+        EXPECT_EQ (RackSettings::file().existsAsFile(), c.readable);
+    }
+}
