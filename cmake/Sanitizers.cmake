@@ -2,13 +2,22 @@
 # concurrency tests see every access.
 if(QDX_TSAN)
     add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
-    # GCC notes at every Asio handler that the sanitizer does not model atomic_thread_fence;
-    # Asio's handler queues are mutex-protected, which the sanitizer does see.
-    add_compile_options($<$<CXX_COMPILER_ID:GNU>:-Wno-tsan>)
     add_link_options(-fsanitize=thread)
     # GCC warns at every atomic_thread_fence (Boost.Asio's handler recycling has them) that the
-    # sanitizer does not model fences; the warning says nothing about the code itself.
+    # sanitizer does not model fences; Asio's handler queues are mutex-protected, which the
+    # sanitizer does see.
     if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12)
         add_compile_options(-Wno-tsan)
     endif()
+endif()
+
+# AddressSanitizer (with its leak checker) and UndefinedBehaviorSanitizer for every target,
+# JUCE's modules included. Undefined behaviour stays recoverable, so that the framework's own
+# can be suppressed; scripts/with-sanitizer-options makes every other report end the program.
+if(QDX_ASAN)
+    if(QDX_TSAN)
+        message(FATAL_ERROR "QDX_ASAN and QDX_TSAN exclude each other; use two build folders")
+    endif()
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+    add_link_options(-fsanitize=address,undefined)
 endif()

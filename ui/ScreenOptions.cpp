@@ -50,6 +50,8 @@ ScreenOptions::ScreenOptions (juce::Component* mainScreenToUse, RackData* rackDa
     for (int i = 0; i < RackData::numRacks; ++i)
         addRackButton (i);
 
+    optionsPanel = std::make_unique<Options> (mainScreen, this, rackData);
+
     storeLabel = std::make_unique<juce::Label> ("  ", " ");
     addAndMakeVisible (*storeLabel);
     storeLabel->setColour (juce::Label::textColourId, juce::Colours::aliceblue);
@@ -80,6 +82,8 @@ ScreenOptions::ScreenOptions (juce::Component* mainScreenToUse, RackData* rackDa
 
 ScreenOptions::~ScreenOptions()
 {
+    closeSetup();
+    optionsPanel.reset();
     storeLabel.reset();
     setupButton.reset();
 
@@ -291,6 +295,25 @@ void ScreenOptions::selectRackAt (int position)
 
 void ScreenOptions::openSetup()
 {
+    juce::DialogWindow::LaunchOptions setup;
+    setup.dialogTitle = "Setup";
+    setup.dialogBackgroundColour = juce::Colours::black;
+    setup.content.setNonOwned (optionsPanel.get());
+    setup.componentToCentreAround = mainScreen;
+    setup.escapeKeyTriggersCloseButton = true;
+    setup.useNativeTitleBar = false;
+    setup.resizable = false;
+    setup.useBottomRightCornerResizer = false;
+    setup.launchAsync();
+}
+
+void ScreenOptions::closeSetup()
+{
+    if (auto* dialog = optionsPanel->findParentComponentOfClass<juce::DialogWindow>())
+    {
+        dialog->exitModalState (0);
+        delete dialog;
+    }
 }
 
 void ScreenOptions::toggleLock()

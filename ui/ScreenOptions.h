@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/RackData.h"
+#include "ui/Options.h"
 #include "ui/UnitLabelCache.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -47,6 +48,9 @@ public:
     /** Saves (mode 1) or loads (mode 0) a store through a file chooser. */
     void loadSaveStore (std::int32_t mode);
 
+    /** The network-control panel that the Setup dialog shows. */
+    Options& networkPanel() noexcept    { return *optionsPanel; }
+
     /** True when the text may be stored as a channel name or note. */
     static bool isAcceptedLabel (const juce::String& text);
 
@@ -76,6 +80,7 @@ private:
 
     void selectRackAt (int position);
     void openSetup();
+    void closeSetup();
     void toggleLock();
     void checkLabel (juce::Label&, bool isName, int channel);
 
@@ -95,6 +100,7 @@ private:
 
     std::array<std::unique_ptr<juce::TextButton>, RackData::numRacks> rackButtons;
     std::unique_ptr<juce::TextButton> setupButton, lockButton, saveButton, loadButton;
+    std::unique_ptr<Options> optionsPanel;
     std::unique_ptr<juce::Label> storeLabel;
     std::int32_t shownRack = 255;
     bool reloadLabels = false;

@@ -55,7 +55,8 @@ std::optional<UnitLabelCache::Labels> UnitLabelCache::decode (const juce::String
     if (lines.size() < 2 || ! lines[0].startsWith (checksumKey) || ! text.containsChar ('\n'))
         return std::nullopt;
 
-    const auto body = text.fromFirstOccurrenceOf ("\n", false, false).toUTF8();
+    const auto bodyText = text.fromFirstOccurrenceOf ("\n", false, false);
+    const auto body = bodyText.toUTF8();   // points into bodyText, which must outlive it
     const auto stored = (std::uint32_t) lines[0].substring (3).getHexValue32();
 
     if (stored != checksum (body.getAddress(), body.sizeInBytes() - 1))

@@ -1,5 +1,5 @@
 // The network-control panel's unit list refresh, which runs on the message thread at every
-// tick-box click, every change of the scan state and after a rename, with 8 and with 40 units
+// tick-box click, every change of the scan state and after a rename, with 8 and with 64 units
 // listed and eight of them ticked; and its 500 ms tick while the scan state stays as it is.
 // The units are simulated in the private network of scripts/isolated, where the panel's first
 // scan finds them.
@@ -51,7 +51,7 @@ namespace
     void run()
     {
         measure (8);
-        measure (40);
+        measure (64);
     }
 
     const PanelBench::Registration registration ("Options", run);

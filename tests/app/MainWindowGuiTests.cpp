@@ -63,12 +63,13 @@ namespace
             return windows.empty() ? 0 : windows.front();
         }
 
-        /** The program must end by itself within 2 s, with status 0, having freed everything
-            (the framework's leak detector reports at exit in a debug build). */
+        /** The program must end by itself with status 0, having freed everything (the
+            framework's leak detector reports at exit in a debug build). A start-up scan that
+            still runs holds the end until its probes have run out their waits, at most 2.5 s. */
         static void expectCleanExit (SpawnedProcess& app)
         {
-            const auto status = app.waitForExit (2s);
-            ASSERT_TRUE (status.has_value()) << "still running 2 s after the quit request";
+            const auto status = app.waitForExit (5s);
+            ASSERT_TRUE (status.has_value()) << "still running 5 s after the quit request";
             EXPECT_EQ (*status, 0) << app.errorOutput();
 
             const auto errors = app.errorOutput();

@@ -35,25 +35,33 @@ TEST (RackMessage, HelloBlockIsTheVersionDoubleThenZeros)
     EXPECT_EQ (bytesOf (RackMessage::helloBlock()), expected);
 }
 
-TEST (RackMessage, ChannelItemCarriesEachFamilyAtItsByteAndDiGainPlus60)
+// Every row holds a value of its own, so a byte taken from the wrong row or the wrong channel
+// shows. The expected bytes are the link's byte map, row by row, not the encoder's constants.
+TEST (RackMessage, ChannelItemCarriesEachRowOfItsChannelAtItsOwnByte)
 {
     RackData data;
     auto& v = data.racks[1].values;
-    const int k = 2;
-    v[ParamRow::filter + k] = 1;
-    v[ParamRow::front + k] = 1;
-    v[ParamRow::inputSelect + k] = 2;
-    v[ParamRow::lowZ + k] = 1;
-    v[ParamRow::pad + k] = 1;
-    v[ParamRow::phantom + k] = 1;
-    v[ParamRow::phase + k] = 1;
-    v[ParamRow::micGain + k] = 50;
-    v[ParamRow::lineGain + k] = 40;
-    v[ParamRow::diGain + k] = 30;
-    v[ParamRow::micGain + 3] = 7;    // another channel's value stays out
 
-    EXPECT_EQ (bytesOf (RackMessage::itemValues (data.racks[1], k)),
-               message ({ 99, 2, 0, 0, 1, 1, 2, 1, 1, 1, 1, 50, 40, 90 }));
+    for (int row = 0; row < numParams; ++row)
+        v[(std::size_t) row] = row + 1;
+
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto b = [k] (int familyRow) { return (std::uint8_t) (familyRow + k + 1); };
+        EXPECT_EQ (bytesOf (RackMessage::itemValues (data.racks[1], k)),
+                   message ({ 99, (std::uint8_t) k, 0, 0,
+                              b (72),           // 4: filter
+                              b (64),           // 5: front input
+                              b (56),           // 6: input select
+                              b (40),           // 7: low impedance
+                              b (32),           // 8: pad
+                              b (24),           // 9: phantom
+                              b (48),           // 10: phase
+                              b (0),            // 11: microphone gain
+                              b (8),            // 12: line gain
+                              (std::uint8_t) (b (16) + 60) }))   // 13: DI gain plus 60
+            << "channel " << k;
+    }
 }
 
 TEST (RackMessage, ValueBytesAreTheLowEightBits)
@@ -69,19 +77,26 @@ TEST (RackMessage, ValueBytesAreTheLowEightBits)
     EXPECT_EQ (bytes[13], 0x04);
 }
 
-TEST (RackMessage, UnitItemSplitsTheRoutingAndCarriesLockMonoAndSource)
+TEST (RackMessage, UnitItemCarriesLockMonoSourceAndRoutingEachAtItsOwnByte)
 {
     RackData data;
     auto& v = data.racks[0].values;
-    v[ParamRow::hpLevel] = 0x0135;
-    v[ParamRow::comms] = 1;
-    v[ParamRow::mono] = 1;
-    v[ParamRow::hpSource] = 14;
-    v[ParamRow::power] = 1;          // no byte carries the power row
-    v[ParamRow::sampleRate] = 5;     // unit-reported rows are not sent
 
+    for (int row = 0; row < numParams; ++row)
+        v[(std::size_t) row] = 0x40 + row;   // unit rows 80 to 93: 0x90 to 0x9D
+
+    v[84] = 0x0A0B;   // headphone routing, 16 bits
+
+    // Rows 80, 82, 85 to 88 and 90 to 93 (reported by the unit, or not carried) stay out.
     EXPECT_EQ (bytesOf (RackMessage::itemValues (data.racks[0], 8)),
-               message ({ 99, 8, 0, 1, 0, 0, 0, 1, 0, 0, 14, 0x35, 0x01 }));
+               message ({ 99, 8, 0,
+                          0x99,         // 3: lock state, row 89
+                          0, 0, 0,
+                          0x91,         // 7: mono, row 81
+                          0, 0,
+                          0x93,         // 10: headphone source, row 83
+                          0x0B, 0x0A    // 11, 12: routing, row 84, low byte first
+                        }));
 }
 
 TEST (RackMessage, OtherMessagesAreTheirCodeAndZeros)
@@ -100,6 +115,9 @@ TEST (RackReport, IndicatorMasksGiveEachChannelsLampWithMask2Winning)
     {
         { 0xFF, 0x0F, { 1, 1, 1, 1, 2, 2, 2, 2 } },
         { 0x80, 0x01, { 1, 0, 0, 0, 0, 0, 0, 2 } },
+        { 0x40, 0x02, { 0, 1, 0, 0, 0, 0, 2, 0 } },
+        { 0x21, 0x14, { 0, 0, 1, 2, 0, 2, 0, 1 } },
+        { 0x10, 0x08, { 0, 0, 0, 1, 2, 0, 0, 0 } },
         { 0x00, 0x00, { 0, 0, 0, 0, 0, 0, 0, 0 } },
     };
 
@@ -117,58 +135,120 @@ TEST (RackReport, IndicatorMasksGiveEachChannelsLampWithMask2Winning)
         EXPECT_EQ (data.indicators[2][(std::size_t) ch], 0) << "another slot stays untouched";
 }
 
-TEST (RackReport, ChannelItemStoresSignedBytesUnchangedAndClearsItsDirtyFlag)
+//==============================================================================
+namespace
+{
+    constexpr std::int32_t untouched = -77;
+
+    std::array<std::int32_t, 94> valuesAfterReport (const Bytes& report, int rack = 2)
+    {
+        RackData data;
+
+        for (auto& value : data.racks[(std::size_t) rack].values)
+            value = untouched;
+
+        applyReport (data, rack, report);
+        std::array<std::int32_t, 94> values {};
+
+        for (std::size_t row = 0; row < values.size(); ++row)
+            values[row] = data.racks[(std::size_t) rack].values[row];
+
+        return values;
+    }
+}
+
+// Report bytes 4 to 13 each with a value of its own; every one of the 94 rows is checked, so a
+// byte stored into the wrong row, or into another channel's row, shows.
+TEST (RackReport, ChannelItemStoresEachByteIntoItsOwnRowOfItsChannel)
+{
+    for (int k = 0; k < 8; ++k)
+    {
+        const auto values = valuesAfterReport ({ 0xEE, (std::uint8_t) k, 0xEE, 0xEE,
+                                                 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0xFB, 0x80, 0x1D });
+        auto expected = std::array<std::int32_t, 94> {};
+        expected.fill (untouched);
+        expected[(std::size_t) (72 + k)] = 0x14;    // 4: filter
+        expected[(std::size_t) (64 + k)] = 0x15;    // 5: front input
+        expected[(std::size_t) (56 + k)] = 0x16;    // 6: input select
+        expected[(std::size_t) (40 + k)] = 0x17;    // 7: low impedance
+        expected[(std::size_t) (32 + k)] = 0x18;    // 8: pad
+        expected[(std::size_t) (24 + k)] = 0x19;    // 9: phantom
+        expected[(std::size_t) (48 + k)] = 0x1A;    // 10: phase
+        expected[(std::size_t) (0 + k)]  = -5;      // 11: microphone gain, a signed byte
+        expected[(std::size_t) (8 + k)]  = -128;    // 12: line gain
+        expected[(std::size_t) (16 + k)] = 0x1D;    // 13: DI gain, no 60 taken off
+        EXPECT_EQ (values, expected) << "channel " << k;
+    }
+}
+
+TEST (RackReport, ChannelItemClearsOnlyItsOwnDirtyFlag)
 {
     RackData data;
     data.dirty[2][5] = 1;
     data.dirty[2][4] = 1;
+    data.dirty[3][5] = 1;
     applyReport (data, 2, { 0, 5, 0, 0, 1, 1, 2, 1, 1, 1, 1, 0xFF, 0x80, 30 });
 
-    const auto& v = data.racks[2].values;
-    EXPECT_EQ (v[ParamRow::filter + 5], 1);
-    EXPECT_EQ (v[ParamRow::front + 5], 1);
-    EXPECT_EQ (v[ParamRow::inputSelect + 5], 2);
-    EXPECT_EQ (v[ParamRow::lowZ + 5], 1);
-    EXPECT_EQ (v[ParamRow::pad + 5], 1);
-    EXPECT_EQ (v[ParamRow::phantom + 5], 1);
-    EXPECT_EQ (v[ParamRow::phase + 5], 1);
-    EXPECT_EQ (v[ParamRow::micGain + 5], -1);
-    EXPECT_EQ (v[ParamRow::lineGain + 5], -128);
-    EXPECT_EQ (v[ParamRow::diGain + 5], 30);     // no 60 taken off
     EXPECT_EQ (data.dirty[2][5], 0);
     EXPECT_EQ (data.dirty[2][4], 1);
+    EXPECT_EQ (data.dirty[3][5], 1);
 }
 
-TEST (RackReport, UnitItemSetsTheUnitRows)
+// One report byte at a time, the others zero: the rows the unit item sets, and only those.
+TEST (RackReport, UnitItemSetsEachRowFromItsOwnByte)
 {
-    struct Case { std::uint8_t netAudio, answer, sync; int dante, net2, lock, set, setAlt, syncRow; };
+    struct Case { std::size_t byte; std::uint8_t value; std::vector<std::pair<int, std::int32_t>> rows; };
     const Case cases[] =
     {
-        { 1, 1, 1,   1, 0,   1, 0, 0,   1 },
-        { 2, 2, 0,   0, 1,   0, 1, 0,   0 },
-        { 0, 3, 2,   0, 0,   0, 0, 1,   0 },
+        { 0,  0xFF, {} },                   // bytes 0, 2, 3, 10 and 13 are not read
+        { 2,  0xFF, {} },
+        { 3,  0xFF, {} },
+        { 4,  0xFE, { { 86, -2 } } },       // USB, signed
+        { 5,  1,    { { 87, 1 } } },        // Dante
+        { 5,  2,    { { 93, 1 } } },
+        { 5,  3,    {} },
+        { 6,  1,    { { 90, 1 } } },        // the command buttons' answer
+        { 6,  2,    { { 91, 1 } } },
+        { 6,  3,    { { 92, 1 } } },
+        { 6,  4,    {} },
+        { 7,  0x81, { { 81, -127 } } },     // mono, signed
+        { 8,  0x05, { { 80, 5 } } },        // sample rate
+        { 9,  1,    { { 82, 1 } } },        // sync source
+        { 9,  2,    {} },
+        { 10, 0x77, {} },
+        { 11, 0x35, { { 84, 0x35 } } },     // routing, low byte
+        { 12, 0x81, { { 84, 0x8100 } } },   // routing, high byte, unsigned
+        { 13, 0x77, {} },
     };
 
-    for (auto& c : cases)
+    for (const auto& c : cases)
     {
-        RackData data;
-        data.dirty[0][8] = 1;
-        applyReport (data, 0, { 0, 8, 0, 0, 0xFE, c.netAudio, c.answer, 1, 4, c.sync, 9, 0x35, 0x81, 7 });
+        Bytes report (14, 0);
+        report[1] = 8;
+        report[c.byte] = c.value;
 
-        const auto& v = data.racks[0].values;
-        EXPECT_EQ (v[ParamRow::usb], -2);
-        EXPECT_EQ (v[ParamRow::dante], c.dante);
-        EXPECT_EQ (v[ParamRow::netAudio2], c.net2);
-        EXPECT_EQ (v[ParamRow::lock], c.lock);
-        EXPECT_EQ (v[ParamRow::set], c.set);
-        EXPECT_EQ (v[ParamRow::setAlt], c.setAlt);
-        EXPECT_EQ (v[ParamRow::mono], 1);
-        EXPECT_EQ (v[ParamRow::sampleRate], 4);
-        EXPECT_EQ (v[ParamRow::sync], c.syncRow);
-        EXPECT_EQ (v[ParamRow::hpLevel], 0x8135);    // unsigned 16 bits
-        EXPECT_EQ (v[ParamRow::hpSource], 0);        // byte 10 is not read
-        EXPECT_EQ (data.dirty[0][8], 0);
+        auto expected = std::array<std::int32_t, 94> {};
+        expected.fill (untouched);
+
+        for (int row : { 80, 81, 82, 84, 86, 87, 90, 91, 92, 93 })   // written by every unit report
+            expected[(std::size_t) row] = 0;
+
+        for (const auto& [row, value] : c.rows)
+            expected[(std::size_t) row] = value;
+
+        EXPECT_EQ (valuesAfterReport (report), expected) << "byte " << c.byte << " = " << (int) c.value;
     }
+}
+
+TEST (RackReport, UnitItemClearsTheUnitsDirtyFlag)
+{
+    RackData data;
+    data.dirty[0][8] = 1;
+    data.dirty[0][0] = 1;
+    applyReport (data, 0, { 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 });
+
+    EXPECT_EQ (data.dirty[0][8], 0);
+    EXPECT_EQ (data.dirty[0][0], 1);
 }
 
 TEST (RackReport, ItemsAbove8AndOtherLengthsChangeNothing)

@@ -10,6 +10,10 @@ MainScreenWindow::MainScreenWindow()
     window.setSize (MainScreen::width, MainScreen::height);
     window.setVisible (true);
 
+    // The start-up scan goes on; only its refreshes of the unit list, which the panel's timer
+    // runs, are stopped.
+    find<ScreenOptions>().networkPanel().stopTimer();
+
     for (int i = 0; i < 100 && ! window.isShowing(); ++i)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (10);
 

@@ -27,6 +27,9 @@ public:
         int paints = 0;
     };
 
+    /** Shows the window. The network panel's unit-list refreshes are stopped: each would select
+        the rack of the first controlled unit (none here) whatever a test selected, so the tests
+        set the rack assignment themselves. */
     MainScreenWindow();
 
     /** The first child of the main screen, at any depth, of the given type (and for which

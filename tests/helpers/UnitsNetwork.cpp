@@ -71,16 +71,21 @@ std::string UnitsNetwork::appInterface()
 
 void UnitsNetwork::addUnitAddresses (const std::vector<int>& hosts, int network)
 {
-    std::vector<std::string> commands;
+    std::vector<std::string> commands, forget;
     const auto device = environment ("QDX_UNITS_DEV");
 
     for (auto host : hosts)
     {
         commands.push_back (addressCommand ("add", host, network, device));
         unitCommands.push_back (addressCommand ("del", host, network, device));
+        forget.push_back ("neigh flush to " + address (host, network));
     }
 
     runIpBatch (environment ("QDX_UNITS_EXEC"), commands);
+
+    // A scan of an earlier test that probed these addresses in vain leaves failed neighbour
+    // entries on this side, which would refuse connects to the new units for a while.
+    runIpBatch ({}, forget);
 }
 
 void UnitsNetwork::addAppAddress (int host, int network)

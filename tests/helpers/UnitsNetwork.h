@@ -26,7 +26,7 @@ public:
     /** The app side's own interface entry: its name, e.g. "qdx0". */
     static std::string appInterface();
 
-    /** Puts the hosts' addresses on the units' side. */
+    /** Puts the hosts' addresses on the units' side, reachable at once. */
     void addUnitAddresses (const std::vector<int>& hosts, int network = 0);
 
     /** Gives the test's own side one more address in the /24 (or in the second one). */

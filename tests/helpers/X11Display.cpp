@@ -219,6 +219,24 @@ std::uint32_t X11Display::pixel (WindowId window, int x, int y) const
     return value;
 }
 
+juce::Image X11Display::capture (WindowId window) const
+{
+    const auto size = bounds (window);
+    juce::Image picture (juce::Image::RGB, juce::jmax (1, size.getWidth()), juce::jmax (1, size.getHeight()), true);
+    auto* image = XGetImage (displayOf (connection), window, 0, 0, (unsigned) picture.getWidth(),
+                             (unsigned) picture.getHeight(), AllPlanes, ZPixmap);
+
+    if (image == nullptr)
+        return picture;
+
+    for (int y = 0; y < picture.getHeight(); ++y)
+        for (int x = 0; x < picture.getWidth(); ++x)
+            picture.setPixelAt (x, y, juce::Colour ((juce::uint32) XGetPixel (image, x, y) | 0xff000000u));
+
+    XDestroyImage (image);
+    return picture;
+}
+
 void X11Display::requestClose (WindowId window)
 {
     auto* display = displayOf (connection);

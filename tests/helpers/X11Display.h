@@ -54,6 +54,9 @@ public:
     /** The colour of one pixel of the window as 0xRRGGBB. */
     std::uint32_t pixel (WindowId window, int x, int y) const;
 
+    /** What the window shows now, at its size. */
+    juce::Image capture (WindowId window) const;
+
     /** Sends the WM_DELETE_WINDOW request that a window manager sends when the user closes it. */
     void requestClose (WindowId window);
 

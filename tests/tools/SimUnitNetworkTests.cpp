@@ -69,6 +69,69 @@ TEST (SimUnit, AnswersItemValuesAndPollsAsAUnit)
     EXPECT_EQ (frames[1].address, unitAddress.toStdString());
 }
 
+// Every byte with a value of its own, against the link's byte map: a unit that echoed a byte
+// at the wrong place would pass the program's tests against it.
+TEST (SimUnit, ReportsEachByteOfAnItemAtItsOwnPlace)
+{
+    SimUnitProcess unit ({ "ip=" + unitAddress.toStdString() });
+    UnitLink link;
+
+    // Channel 5: bytes 4 to 13 of the message are the report's, DI gain less 60.
+    link.send (message ({ 99, 5, 0, 0, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D + 60 }));
+    EXPECT_EQ (link.receive (22), frame ({ 0, 5, 0, 0, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D }));
+
+    // The unit item: the message sets mono (7) and the routing (11, 12); the unit's own status
+    // bytes stay; the lock state (3) and the headphone source (10) have no place in the report.
+    for (int byte : { 4, 5, 6, 8, 9, 10, 13 })
+        unit.command ("set 127.0.0.2 8 " + std::to_string (byte) + " " + std::to_string (0xE0 + byte));
+
+    link.send (message ({ 99, 8, 0, 0x33, 0, 0, 0, 0x77, 0, 0, 0xAA, 0xBB, 0xCC }));
+    EXPECT_EQ (link.receive (22), frame ({ 0, 8, 0, 0, 0xE4, 0xE5, 0xE6, 0x77, 0xE8, 0xE9, 0xEA, 0xBB, 0xCC, 0xED }));
+}
+
+// The record as the discovery service's byte layout has it, read at fixed offsets.
+TEST (SimUnit, AnswersAQueryAndARenameWithTheRecordLaidOutByteForByte)
+{
+    SimUnitProcess unit ({ "ip=127.0.0.2,name=Stage,mac=02:1a:2b:3c:4d:5e,type=1,fw=3" });
+
+    const auto recordWithName = [] (const std::string& name)
+    {
+        Bytes record (123, 0);
+
+        for (std::size_t i = 0; i < 12; ++i)
+            record[i] = (std::uint8_t) (0xA0 + i);                  // 0 to 11: the unit's own
+
+        record[12] = 1;                                             // 12 to 15: device type 1
+        record[16] = 3;                                             // 16: firmware
+        std::copy (name.begin(), name.end(), record.begin() + 17);  // 17 to 47: the name
+        const Bytes mac { 0x02, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e }, ip { 127, 0, 0, 2 };
+        std::copy (mac.begin(), mac.end(), record.begin() + 48);    // 48 to 53
+        std::copy (ip.begin(), ip.end(), record.begin() + 54);      // 54 to 57
+
+        for (std::size_t i = 58; i < 123; ++i)
+            record[i] = (std::uint8_t) i;                           // 58 to 122: the unit's own
+
+        return record;
+    };
+
+    const auto ask = [] (const Bytes& request)
+    {
+        juce::StreamingSocket socket;
+        EXPECT_TRUE (socket.connect ("127.0.0.2", 51000, 2000));
+        socket.write (request.data(), (int) request.size());
+        Bytes reply (123);
+        EXPECT_EQ (socket.waitUntilReady (true, 2000), 1);
+        EXPECT_EQ (socket.read (reply.data(), (int) reply.size(), true), 123);
+        return reply;
+    };
+
+    EXPECT_EQ (ask ({ 0, 0, 0, 0, 0xED, 0xAC, 0xEF, 0x0D, 0, 0, 0xFF, 0xFF }), recordWithName ("Stage"));
+
+    Bytes rename { 31, 0, 0, 0, 0xED, 0xAC, 0xEF, 0x0D, 1, 0, 1, 0, 'N', 'e', 'w' };
+    rename.resize (43, 0);
+    EXPECT_EQ (ask (rename), recordWithName ("New"));
+}
+
 TEST (SimUnit, ClosesALinkOnAWrongMagicAndCanRefuseConnections)
 {
     SimUnitProcess unit ({ "ip=127.0.0.2", "ip=127.0.0.3" });

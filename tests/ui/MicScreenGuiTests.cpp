@@ -597,7 +597,8 @@ TEST_F (ChannelPanel, ShiftMakesTheKnobsFollowThePointerAngle)
         juce::ChildProcess xdotool;
         ASSERT_TRUE (xdotool.start (juce::StringArray { "xdotool", key, "shift" }));
         xdotool.waitForProcessToFinish (5000);
-        EXPECT_TRUE (runMessageLoopUntil ([&] { return allKnobs (style); }, 2000)) << key;
+        const auto expected = style;   // a structured binding cannot be captured before C++20
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return allKnobs (expected); }, 2000)) << key;
     }
 }
 

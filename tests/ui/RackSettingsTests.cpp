@@ -1,6 +1,8 @@
 #include "ui/ApplicationFolder.h"
 #include "ui/RackSettings.h"
 
+#include "helpers/ConfigHome.h"
+
 #include <gtest/gtest.h>
 
 TEST (RackSettings, LockValuesComeIntoRange)
@@ -52,7 +54,7 @@ TEST (RackSettings, ReadsAndWritesTheSixteenKeys)
 
 TEST (RackSettings, OlderFileIsCopiedInOnceAndStays)
 {
-    ApplicationFolder::current().deleteRecursively();
+    const ConfigHome configHome;
     const auto older = RackSettings::olderFile();
     EXPECT_EQ (RackSettings::file(), ApplicationFolder::current().getChildFile ("Veln3906QDXapp.settings"));
     EXPECT_EQ (older.getFileName(), "Veln3906QDXapp.settings");
@@ -67,14 +69,11 @@ TEST (RackSettings, OlderFileIsCopiedInOnceAndStays)
     ASSERT_TRUE (older.replaceWithText ("older still"));
     RackSettings::migrate();
     EXPECT_EQ (RackSettings::file().loadFileAsString(), "older") << "only while there is no settings file";
-
-    older.getParentDirectory().deleteRecursively();
-    ApplicationFolder::current().deleteRecursively();
 }
 
 TEST (RackSettings, SettingsFileKeepsTheKeysAcrossRuns)
 {
-    ApplicationFolder::current().deleteRecursively();
+    const ConfigHome configHome;
     RackData first;
     first.racks[6].macText = "02:00:00:00:00:16";
     first.unitOfRack[6] = 2;
@@ -96,5 +95,4 @@ TEST (RackSettings, SettingsFileKeepsTheKeysAcrossRuns)
     EXPECT_EQ (second.savedMac[6].get(), "02:00:00:00:00:16");
     EXPECT_EQ (second.savedMac[5].get(), "not present");
     EXPECT_EQ (second.racks[6].values[ParamRow::comms], 1);
-    ApplicationFolder::current().deleteRecursively();
 }

@@ -1,10 +1,10 @@
-#include "ui/ApplicationFolder.h"
 #include "ui/ScreenOptions.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
 
+#include "helpers/ConfigHome.h"
 #include "helpers/MessageLoopTest.h"
-#include "helpers/PeerKeys.h"
+#include "helpers/PeerInput.h"
 #include "helpers/PeerMouse.h"
 #include "helpers/PixelTools.h"
 #include "helpers/UnwritableFolder.h"
@@ -37,8 +37,6 @@ namespace
         return c.getTopLevelComponent()->getLocalPoint (&c, at);
     }
 
-    void click (juce::Component& c)     { PeerMouse::click (*c.getTopLevelComponent(), inWindow (c, c.getLocalBounds().getCentre())); }
-
     /** A modal window of the given type now showing, if any. */
     template <typename WindowType>
     WindowType* modalWindow()
@@ -64,7 +62,7 @@ namespace
         {
             if (auto* overwrite = modalWindow<juce::AlertWindow>(); overwrite != nullptr && answered)
             {
-                PeerKeys::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
+                PeerInput::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
                 return;
             }
 
@@ -79,11 +77,11 @@ namespace
             startFolder = browser->getRoot();
             auto* nameBox = find<juce::TextEditor> (*browser, [&] (auto& e) { return e.getParentComponent() == browser; });
 
-            click (*nameBox);
-            PeerKeys::press (*box, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
-            PeerKeys::type (*box, answer.getFullPathName());
-            PeerKeys::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
-            PeerKeys::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
+            PeerInput::click (*nameBox);
+            PeerInput::press (*box, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            PeerInput::type (*box, answer.getFullPathName());
+            PeerInput::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
+            PeerInput::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
         }
 
         juce::File answer;
@@ -94,7 +92,6 @@ namespace
     protected:
         void SetUp() override
         {
-            ApplicationFolder::current().deleteRecursively();
             documents().createDirectory();
             window.setSize (1185, 338);
             window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
@@ -110,7 +107,6 @@ namespace
             closeMessageBoxes();
             topBar.reset();
             window.removeFromDesktop();
-            ApplicationFolder::current().deleteRecursively();
         }
 
         static juce::File documents()
@@ -152,12 +148,12 @@ namespace
         /** Opens the editor with a click, replaces its text by typing, and commits it with Return. */
         void edit (juce::Label& editor, const juce::String& text)
         {
-            click (editor);
+            PeerInput::click (editor);
             ASSERT_NE (editor.getCurrentTextEditor(), nullptr) << "a click opens the editor";
-            PeerKeys::press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
-            PeerKeys::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
-            PeerKeys::type (window, text);
-            PeerKeys::press (window, juce::KeyPress (juce::KeyPress::returnKey));
+            PeerInput::press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
+            PeerInput::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
+            PeerInput::type (window, text);
+            PeerInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
             runMessageLoopUntil ([&] { return editor.getCurrentTextEditor() == nullptr; }, 1000);
         }
 
@@ -174,7 +170,7 @@ namespace
         {
             while (auto* alert = messageBox())
             {
-                PeerKeys::press (*alert, juce::KeyPress (juce::KeyPress::returnKey));
+                PeerInput::press (*alert, juce::KeyPress (juce::KeyPress::returnKey));
                 runMessageLoopUntil ([&] { return messageBox() != alert; }, 1000);
             }
 
@@ -194,6 +190,7 @@ namespace
             return std::abs (a.getRed() - b.getRed()) + std::abs (a.getGreen() - b.getGreen()) + std::abs (a.getBlue() - b.getBlue());
         }
 
+        ConfigHome configHome;
         RackData data;
         juce::Component window;
         std::unique_ptr<ScreenOptions> topBar;
@@ -273,7 +270,7 @@ TEST_F (TopBar, RackButtonsFollowTheControlledUnitsAndSelectTheirRack)
     data.controlledCount = 0;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ! button ("Rack", 0).isVisible(); }, 300));
     data.selectedRack = 4;
-    click (button ("Rack", 0));
+    PeerInput::click (button ("Rack", 0));
     EXPECT_EQ (data.selectedRack, 4) << "a hidden button selects nothing";
 }
 
@@ -349,27 +346,27 @@ TEST_F (TopBar, TabWalksTheEditorsAndStopsAtBothEnds)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.from) + (c.shift ? " shift+tab" : " tab"));
-        click (child<juce::Label> (c.from));
+        PeerInput::click (child<juce::Label> (c.from));
         ASSERT_EQ (focusedName(), c.from);
-        PeerKeys::press (window, juce::KeyPress (juce::KeyPress::tabKey, c.shift ? juce::ModifierKeys::shiftModifier : 0, 0));
+        PeerInput::press (window, juce::KeyPress (juce::KeyPress::tabKey, c.shift ? juce::ModifierKeys::shiftModifier : 0, 0));
         EXPECT_EQ (focusedName(), c.to);
-        PeerKeys::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
+        PeerInput::press (window, juce::KeyPress (juce::KeyPress::escapeKey));
     }
 }
 
 TEST_F (TopBar, LockTogglesTheSelectedRackOrTheScratchSlot)
 {
-    click (button ("Lock"));
+    PeerInput::click (button ("Lock"));
     EXPECT_EQ (data.racks[RackData::noRack].values[ParamRow::comms], 1);
     EXPECT_EQ (data.dirty[RackData::noRack][unitItem], 1);
 
     data.selectedRack = 3;
     data.racks[3].values[ParamRow::comms] = 1;
-    click (button ("Lock"));
+    PeerInput::click (button ("Lock"));
     EXPECT_EQ (data.racks[3].values[ParamRow::comms], 0);
     EXPECT_EQ (data.dirty[3][unitItem], 1);
     EXPECT_EQ (data.dirty[3][0], 0);
-    click (button ("Lock"));
+    PeerInput::click (button ("Lock"));
     EXPECT_EQ (data.racks[3].values[ParamRow::comms], 1);
     EXPECT_EQ (data.racks[RackData::noRack].values[ParamRow::comms], 1);
 }
@@ -410,7 +407,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
 
     {
         ChooserAnswer answer (store);
-        click (button ("Save"));
+        PeerInput::click (button ("Save"));
         EXPECT_TRUE (answer.answered);
         EXPECT_EQ (answer.title, "Select or create a store file");
         EXPECT_EQ (answer.startFolder, documents());
@@ -424,7 +421,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     data.racks[4].channelName[0] = "Other";
     {
         ChooserAnswer answer (store);
-        click (button ("Load"));
+        PeerInput::click (button ("Load"));
         EXPECT_EQ (answer.title, "Select a store to load");
     }
 
@@ -438,7 +435,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     data.racks[4].values[ParamRow::micGain] = 7;
     {
         ChooserAnswer answer (store);
-        click (button ("Save"));
+        PeerInput::click (button ("Save"));
         EXPECT_EQ (answer.startFolder, documents());
     }
 
@@ -452,7 +449,7 @@ TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
 
     {
         ChooserAnswer answer (broken);
-        click (button ("Load"));
+        PeerInput::click (button ("Load"));
     }
 
     EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nNone (File Not Loaded)");
@@ -461,7 +458,7 @@ TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
     const auto other = documents().getChildFile ("sub").getChildFile ("next.bin");
     ASSERT_TRUE (other.getParentDirectory().createDirectory());
     ChooserAnswer answer (other);
-    click (button ("Save"));
+    PeerInput::click (button ("Save"));
     EXPECT_EQ (answer.startFolder, documents()) << "a failed load forgets the store";
     EXPECT_TRUE (other.existsAsFile());
 }
@@ -480,7 +477,7 @@ TEST_F (TopBar, AStoreThatCannotBeWrittenIsReportedAndTheOldOneStays)
             GTEST_SKIP() << "this process can write into any folder";
 
         ChooserAnswer answer (store);
-        click (button ("Save"));
+        PeerInput::click (button ("Save"));
         ASSERT_TRUE (answer.answered);
     }
 
@@ -488,4 +485,58 @@ TEST_F (TopBar, AStoreThatCannotBeWrittenIsReportedAndTheOldOneStays)
     EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nNone (File Not Saved)");
     EXPECT_TRUE (runMessageLoopUntil ([&] { return storeLabel().getText() == " "; }, 3500));
     folder.deleteRecursively();
+}
+
+TEST_F (TopBar, SetupShowsTheSameNetworkPanelEachTimeAndClosesWithThePanel)
+{
+    const auto setupDialog = []() -> juce::DialogWindow*
+    {
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            if (auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::TopLevelWindow::getTopLevelWindow (i)))
+                if (dialog->isVisible())
+                    return dialog;
+
+        return nullptr;
+    };
+
+    Options* shown = nullptr;
+
+    for (int round = 0; round < 2; ++round)
+    {
+        SCOPED_TRACE (round);
+        PeerInput::click (button ("Setup"));
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return setupDialog() != nullptr; }, 1000));
+        auto* dialog = setupDialog();
+        auto* panel = dynamic_cast<Options*> (dialog->getContentComponent());
+        ASSERT_NE (panel, nullptr);
+        EXPECT_EQ (dialog->getName(), "Setup");
+        EXPECT_EQ (panel->getBounds().getWidth(), 900);
+        EXPECT_EQ (panel->getBounds().getHeight(), 220);
+        EXPECT_TRUE (dialog->isCurrentlyModal());
+        EXPECT_FALSE (dialog->isUsingNativeTitleBar());
+        EXPECT_FALSE (dialog->isResizable());
+        EXPECT_EQ (dialog->getBackgroundColour(), juce::Colours::black);
+        EXPECT_LE (std::abs (dialog->getBounds().getCentreX() - window.getScreenBounds().getCentreX()), 1);
+
+        if (shown != nullptr)
+        {
+            EXPECT_EQ (panel, shown) << "the same panel, with its state";
+        }
+
+        shown = panel;
+
+        if (round == 0)
+        {
+            PeerInput::press (*dialog, juce::KeyPress (juce::KeyPress::escapeKey));
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return panel->getParentComponent() == nullptr; }, 1000))
+                << "the dialog goes, the panel stays";
+            EXPECT_EQ (setupDialog(), nullptr);
+            EXPECT_FALSE (topBar->isParentOf (panel)) << "never a child of the top bar";
+        }
+    }
+
+    // The top bar goes while the dialog is open: the dialog goes with it.
+    topBar.reset();
+    EXPECT_EQ (setupDialog(), nullptr);
+    runMessageLoop (50);
 }

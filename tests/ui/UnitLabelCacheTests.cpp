@@ -1,6 +1,8 @@
 #include "ui/ApplicationFolder.h"
 #include "ui/UnitLabelCache.h"
 
+#include "helpers/ConfigHome.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -25,22 +27,17 @@ namespace
 
     const juce::String mac ("00:1a:2b:3c:4d:5e");
 
-    /** A slot holding the unit `mac`, with the label cache's folder emptied first. */
+    /** A slot holding the unit `mac`, with an empty application folder of the test's own. */
     struct CacheFixture : ::testing::Test
     {
         void SetUp() override
         {
-            ApplicationFolder::current().deleteRecursively();
             data.racks[2].macText = mac;
-        }
-
-        void TearDown() override
-        {
-            ApplicationFolder::current().deleteRecursively();
         }
 
         juce::File file() const    { return UnitLabelCache::fileFor (mac); }
 
+        ConfigHome configHome;
         RackData data;
         UnitLabelCache cache;
     };
@@ -64,15 +61,14 @@ TEST (UnitLabelCache, ChecksumIsFnv1aOverSignExtendedBytes)
 
 TEST (UnitLabelCache, FileIsNamedAfterTheMacInTheApplicationFolder)
 {
+    const ConfigHome configHome;
     const auto file = UnitLabelCache::fileFor (mac);
     EXPECT_EQ (file.getFileName(), "Veln3906QDXapp_00_1a_2b_3c_4d_5e.last");
     EXPECT_EQ (file.getParentDirectory(), ApplicationFolder::current());
     EXPECT_TRUE (ApplicationFolder::current().isDirectory()) << "asking for the file creates the folder";
 
-    const auto configHome = juce::SystemStats::getEnvironmentVariable ("XDG_CONFIG_HOME", {});
-    ASSERT_TRUE (configHome.isNotEmpty()) << "run the tests through scripts/with-test-home";
-    EXPECT_EQ (ApplicationFolder::current(), juce::File (configHome).getChildFile ("Veln/Veln3906QDXapp"));
-    EXPECT_EQ (ApplicationFolder::older(), juce::File (configHome).getChildFile ("Veln3906QDXapp"));
+    EXPECT_EQ (ApplicationFolder::current(), configHome.folder.getChildFile ("Veln/Veln3906QDXapp"));
+    EXPECT_EQ (ApplicationFolder::older(), configHome.folder.getChildFile ("Veln3906QDXapp"));
 }
 
 TEST (UnitLabelCache, EncodesAndDecodesTheEightChannels)

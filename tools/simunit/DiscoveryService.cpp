@@ -8,15 +8,15 @@ using asio::ip::tcp;
 
 namespace
 {
-    constexpr std::uint16_t discoveryPort = 51000;
+    using namespace DiscoveryWire;
     constexpr std::size_t shortReplySize = 10;
 
     /** A unit closes a link whose header declares more than this behind it. */
     constexpr std::uint32_t maxPayload = 64;
 
-    DeviceRecord::Mac parseMac (const std::string& text)
+    std::array<std::uint8_t, 6> parseMac (const std::string& text)
     {
-        DeviceRecord::Mac mac {};
+        std::array<std::uint8_t, 6> mac {};
         std::istringstream parts (text);
         std::string part;
 
@@ -31,15 +31,6 @@ namespace
         return mac;
     }
 
-    /** Recognisable bytes in the parts of the record that the program keeps without reading. */
-    void fillUninterpretedBytes (DeviceRecord& record)
-    {
-        for (std::size_t i = 0; i < DeviceRecord::deviceTypeOffset; ++i)
-            record.bytes[i] = (std::uint8_t) (0xA0 + i);
-
-        for (std::size_t i = DeviceRecord::ipv4Offset + 4; i < DeviceRecord::size; ++i)
-            record.bytes[i] = (std::uint8_t) i;
-    }
 }
 
 //==============================================================================
@@ -89,14 +80,14 @@ private:
 
     void takeRequests()
     {
-        while (pending.size() >= DiscoveryHeader::size)
+        while (pending.size() >= headerSize)
         {
-            const auto header = DiscoveryHeader::readFrom (pending.data());
+            const auto header = readHeader (pending.data());
 
-            if (header.marker != DiscoveryHeader::markerValue || header.payloadLength > maxPayload)
+            if (header.marker != marker || header.payloadLength > maxPayload)
                 return close (pending);
 
-            const auto size = DiscoveryHeader::size + header.payloadLength;
+            const auto size = headerSize + header.payloadLength;
 
             if (pending.size() < size)
                 break;
@@ -117,7 +108,7 @@ private:
         asio::async_write (socket, asio::buffer (reply),
                            [self = shared_from_this()] (boost::system::error_code error, std::size_t)
                            {
-                               if (error || self->reply.size() < DeviceRecord::size)
+                               if (error || self->reply.size() < recordSize)
                                    return self->close (self->pending);
 
                                self->takeRequests();
@@ -178,35 +169,32 @@ void DiscoveryService::ended (const std::shared_ptr<Session>& session, const Byt
 Bytes DiscoveryService::answer (const Bytes& request, int connection)
 {
     log.entry (profile.ip, connection, "discovery-request", request);
-    const auto header = DiscoveryHeader::readFrom (request.data());
+    const auto header = readHeader (request.data());
 
-    if (header.command == (std::uint16_t) DiscoveryCommand::identify)
+    if (header.command == DiscoveryWire::identify)
         log.entry (profile.ip, connection, "identify");
 
-    if (header.command == (std::uint16_t) DiscoveryCommand::rename
-         && request.size() == DiscoveryRequest::renameSize)
-        name = DiscoveryRequest::readName (request.data() + DiscoveryRequest::nameFieldOffset);
+    if (header.command == DiscoveryWire::rename && request.size() == renameSize)
+        name = renameName (request);
 
-    const bool answered = header.command == (std::uint16_t) DiscoveryCommand::query
-                           || header.command == (std::uint16_t) DiscoveryCommand::rename;
+    const bool answered = header.command == DiscoveryWire::query || header.command == DiscoveryWire::rename;
 
     if (! answered || mode == Mode::silent)
         return {};
 
-    const auto& bytes = record().bytes;
+    const auto bytes = record();
     Bytes reply (bytes.begin(), mode == Mode::shortReply ? bytes.begin() + shortReplySize : bytes.end());
     log.entry (profile.ip, connection, "discovery-reply", reply);
     return reply;
 }
 
-DeviceRecord DiscoveryService::record() const
+Bytes DiscoveryService::record() const
 {
-    DeviceRecord built;
-    fillUninterpretedBytes (built);
-    built.setDeviceType (deviceType);
-    built.setFirmwareVersion ((std::uint8_t) profile.firmware);
-    built.setName (name);
-    built.setMac (parseMac (profile.mac));
-    built.setIpv4 (asio::ip::make_address_v4 (profile.ip).to_bytes());
-    return built;
+    Identity identity;
+    identity.deviceType = deviceType;
+    identity.firmware = (std::uint8_t) profile.firmware;
+    identity.name = name;
+    identity.mac = parseMac (profile.mac);
+    identity.ipv4 = asio::ip::make_address_v4 (profile.ip).to_bytes();
+    return DiscoveryWire::record (identity);
 }

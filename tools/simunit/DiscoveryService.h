@@ -1,9 +1,8 @@
 #pragma once
 
+#include "DiscoveryWire.h"
 #include "FrameLog.h"
 #include "UnitProfile.h"
-
-#include "comms/DiscoveryFormat.h"
 
 #include <boost/asio.hpp>
 
@@ -45,6 +44,6 @@ private:
 
     /** The answer to one whole request; empty when none is due. */
     Bytes answer (const Bytes& request, int connection);
-    DeviceRecord record() const;
+    Bytes record() const;
     void ended (const std::shared_ptr<Session>&, const Bytes& leftOver);
 };
