@@ -35,3 +35,40 @@ TEST (DiscoveryRequest, RenameKeepsTheFieldsLastByteZero)
     EXPECT_EQ (DiscoveryRequest::readName (request.data() + DiscoveryRequest::nameFieldOffset), std::string (30, 'z'));
     EXPECT_EQ (DiscoveryRequest::query(), (std::vector<std::uint8_t> { 0, 0, 0, 0, 0xED, 0xAC, 0xEF, 0x0D, 0, 0, 0xFF, 0xFF }));
 }
+
+// A record laid out byte by byte from the service's record layout, every field with values of
+// its own, so that a field read at a neighbour's offset shows.
+TEST (DeviceRecord, ReadsEachFieldAtItsOffset)
+{
+    DeviceRecord record;
+
+    for (std::size_t i = 0; i < record.bytes.size(); ++i)
+        record.bytes[i] = (std::uint8_t) (0x80 + i % 0x40);
+
+    const std::uint8_t type[] = { 0x04, 0x03, 0x02, 0x01 };     // 12 to 15, little-endian
+    std::copy (std::begin (type), std::end (type), record.bytes.begin() + 12);
+    record.bytes[16] = 0x2A;                                    // firmware
+    const std::string name = "Stage";
+    std::copy (name.begin(), name.end(), record.bytes.begin() + 17);
+    record.bytes[17 + name.size()] = 0;                         // name, 17 to 47
+    const std::uint8_t mac[] = { 0x02, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e };
+    std::copy (std::begin (mac), std::end (mac), record.bytes.begin() + 48);
+    const std::uint8_t ip[] = { 10, 1, 2, 3 };
+    std::copy (std::begin (ip), std::end (ip), record.bytes.begin() + 54);
+
+    EXPECT_EQ (record.getDeviceType(), 0x01020304);
+    EXPECT_EQ (record.getFirmwareVersion(), 0x2A);
+    EXPECT_EQ (record.getName(), name);
+    EXPECT_EQ (record.getMac(), (DeviceRecord::Mac { 0x02, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e }));
+    EXPECT_EQ (record.getIpv4(), (DeviceRecord::Ipv4 { 10, 1, 2, 3 }));
+}
+
+TEST (DiscoveryRequest, HeadersCarryLengthMarkerCommandAndTypeLittleEndian)
+{
+    using Bytes = std::vector<std::uint8_t>;
+    Bytes rename { 31, 0, 0, 0, 0xED, 0xAC, 0xEF, 0x0D, 1, 0, 0x02, 0x01, 'Q', 'D', 'X' };
+    rename.resize (43, 0);
+
+    EXPECT_EQ (DiscoveryRequest::rename (0x0102, "QDX"), rename);
+    EXPECT_EQ (DiscoveryRequest::identify (0x0102), (Bytes { 0, 0, 0, 0, 0xED, 0xAC, 0xEF, 0x0D, 2, 0, 0x02, 0x01 }));
+}

@@ -197,6 +197,13 @@ TEST_F (ChannelPanel, WithNoRackSelectedTheStripsShowNothingAndEveryActionIsIgno
             EXPECT_FALSE (button (c, (Slot) s).getToggleState());
     }
 
+    // What the panel finds (the settings file may have given a rack its lock state).
+    std::vector<int> before;
+
+    for (int s = 0; s < RackData::numSlots; ++s)
+        for (int row = 0; row < numParams; ++row)
+            before.push_back (value (row, s));
+
     for (int c = 0; c < numChannels; ++c)
     {
         for (int s = 0; s < MicScreen::buttonsPerChannel; ++s)
@@ -213,7 +220,7 @@ TEST_F (ChannelPanel, WithNoRackSelectedTheStripsShowNothingAndEveryActionIsIgno
 
     for (int s = 0; s < RackData::numSlots; ++s)
         for (int row = 0; row < numParams; ++row)
-            EXPECT_EQ (value (row, s), 0) << "slot " << s << " row " << row;
+            EXPECT_EQ (value (row, s), before[(std::size_t) (s * numParams + row)]) << "slot " << s << " row " << row;
 
     EXPECT_TRUE (raisedDirty().empty());
 
