@@ -65,11 +65,12 @@ namespace
 
         /** The program must end by itself with status 0, having freed everything (the
             framework's leak detector reports at exit in a debug build). A start-up scan that
-            still runs holds the end until its probes have run out their waits, at most 2.5 s. */
+            still runs holds the end until its probes have run out their waits, at most 2.5 s, and
+            longer under a sanitizer, which makes each of its threads slow to start and end. */
         static void expectCleanExit (SpawnedProcess& app)
         {
-            const auto status = app.waitForExit (5s);
-            ASSERT_TRUE (status.has_value()) << "still running 5 s after the quit request";
+            const auto status = app.waitForExit (10s);
+            ASSERT_TRUE (status.has_value()) << "still running 10 s after the quit request";
             EXPECT_EQ (*status, 0) << app.errorOutput();
 
             const auto errors = app.errorOutput();

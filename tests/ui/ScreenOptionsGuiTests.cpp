@@ -149,12 +149,14 @@ namespace
         void edit (juce::Label& editor, const juce::String& text)
         {
             PeerInput::click (editor);
-            ASSERT_NE (editor.getCurrentTextEditor(), nullptr) << "a click opens the editor";
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return editor.getCurrentTextEditor() != nullptr; }, 3000))
+                << "a click opens the editor";
             PeerInput::press (window, juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 0));
             PeerInput::press (window, juce::KeyPress (juce::KeyPress::backspaceKey));
             PeerInput::type (window, text);
+            ASSERT_EQ (editor.getCurrentTextEditor()->getText(), text) << "the keys reach the editor";
             PeerInput::press (window, juce::KeyPress (juce::KeyPress::returnKey));
-            runMessageLoopUntil ([&] { return editor.getCurrentTextEditor() == nullptr; }, 1000);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return editor.getCurrentTextEditor() == nullptr; }, 3000));
         }
 
         static juce::AlertWindow* messageBox()
@@ -176,7 +178,7 @@ namespace
 
             // What a window manager does when the box goes: the window beneath gets the focus.
             window.toFront (true);
-            runMessageLoopUntil ([&] { return window.getPeer()->isFocused(); }, 1000);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return window.getPeer()->isFocused(); }, 3000));
         }
 
         juce::Colour drawnColourOf (juce::Component& c)
