@@ -43,6 +43,10 @@ namespace
     juce::Point<int> tickBox (int position)         { return { 600, 32 + 20 * position }; }
     const juce::Point<int> exitButton { 65, 191 }, scanButton { 205, 183 };
 
+    /** How long a step may take: the built application may be a sanitizer build, several times
+        slower than an optimised one. */
+    constexpr auto patience = 20s;
+
     constexpr int linkStartCode = 100, itemValuesCode = 99, unitItem = 8;
     constexpr std::size_t lockByte = 3, monoByte = 7, micGainByte = 11;
 
@@ -117,7 +121,7 @@ namespace
     /** Answers the framework's file chooser window: the file name box, the full path, Return twice. */
     void chooseFile (RunningApp& app, const std::string& title, const juce::File& file)
     {
-        const auto chooser = app.waitForWindow (title);
+        const auto chooser = app.waitForWindow (title, patience);
         ASSERT_TRUE (chooser.has_value()) << title;
         const auto size = app.display().bounds (*chooser);
         app.click (*chooser, { size.getWidth() / 2, size.getHeight() - 63 });
@@ -125,7 +129,7 @@ namespace
         app.type (file.getFullPathName().toStdString());
         app.key ("Return");
         app.key ("Return");
-        EXPECT_TRUE (app.waitForWindowGone (title)) << title;
+        EXPECT_TRUE (app.waitForWindowGone (title, patience)) << title;
     }
 
     juce::String recordOf (const juce::String& store, const Unit& unit)
@@ -192,21 +196,21 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
 
         // Setup, wait for the first scan to end, tick the first two units listed.
         app.click (app.window(), setupButton);
-        const auto dialog = app.waitForWindow ("Setup");
+        const auto dialog = app.waitForWindow ("Setup", patience);
         ASSERT_TRUE (dialog.has_value());
         const auto panel = panelOrigin (app, *dialog);
         const auto scanIdle = [&] { return isGreenish (app.display().pixel (*dialog, panel.x + scanButton.x, panel.y + scanButton.y)); };
-        ASSERT_TRUE (X11Display::waitFor ([&] { return ! scanIdle(); }, 5s)) << "the first scan shows";
-        ASSERT_TRUE (X11Display::waitFor (scanIdle, 20s)) << "the first scan ends";
+        ASSERT_TRUE (X11Display::waitFor ([&] { return ! scanIdle(); }, patience)) << "the first scan shows";
+        ASSERT_TRUE (X11Display::waitFor (scanIdle, 2 * patience)) << "the first scan ends";
         app.click (*dialog, panel + tickBox (0));
         app.click (*dialog, panel + tickBox (1));
 
-        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return linkedUnits (*sim).size() == 2; }, 15s)) << "two racks link";
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return linkedUnits (*sim).size() == 2; }, patience)) << "two racks link";
         const auto linked = linkedUnits (*sim);
         first = linked[0];
         second = linked[1];
         app.click (*dialog, panel + exitButton);
-        ASSERT_TRUE (app.waitForWindowGone ("Setup"));
+        ASSERT_TRUE (app.waitForWindowGone ("Setup", patience));
         std::this_thread::sleep_for (3s);   // the unit items go out again 2 s after the links start
 
         // The rack buttons stand in name order: the second selects the unit with the higher
@@ -216,9 +220,9 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         const auto unitFramesBefore = itemFrames (*sim, second, unitItem).size();
         app.click (app.window(), rackButton (1));
         app.drag (app.window(), firstGainKnob, firstGainKnob - juce::Point<int> (0, 100));
-        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).size() > gainFramesBefore; }, 5s));
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).size() > gainFramesBefore; }, patience));
         app.click (app.window(), monoSwitch);
-        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).size() > unitFramesBefore; }, 5s));
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).size() > unitFramesBefore; }, patience));
         std::this_thread::sleep_for (500ms);
 
         const auto savedGain = itemFrames (*sim, second, 0).back()[micGainByte];
@@ -228,7 +232,7 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
             << "the other unit receives nothing";
 
         app.click (app.window(), lockButton);
-        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).back()[lockByte] == 1; }, 5s));
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, unitItem).back()[lockByte] == 1; }, patience));
 
         // Name the first channel; the label cache keeps it.
         app.click (app.window(), firstNameEditor);
@@ -242,11 +246,11 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         EXPECT_TRUE (recordOf (store.loadFileAsString(), second).contains ("Label 0 Begin#> Kick<")) << store.loadFileAsString();
 
         app.drag (app.window(), firstGainKnob, firstGainKnob - juce::Point<int> (0, 100));
-        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).back()[micGainByte] > savedGain; }, 5s));
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).back()[micGainByte] > savedGain; }, patience));
 
         app.click (app.window(), loadButton);
         chooseFile (app, "Select a store to load", store);
-        EXPECT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).back()[micGainByte] == savedGain; }, 5s));
+        EXPECT_TRUE (sim->waitForLog ([&] (auto&) { return itemFrames (*sim, second, 0).back()[micGainByte] == savedGain; }, patience));
 
         expectCleanExit (app);
     }
@@ -282,11 +286,11 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         ASSERT_TRUE (sim->waitForLog ([&] (auto&)
         {
             return linkStarts (*sim, first) > firstStarts && linkStarts (*sim, second) > secondStarts;
-        }, 15s)) << "both units are ticked by the first refresh (which holds the units that answered by then)";
+        }, patience)) << "both units are ticked by the first refresh (which holds the units that answered by then)";
         ASSERT_TRUE (sim->waitForLog ([&] (auto&)
         {
             return itemFrames (*sim, second, unitItem).size() + itemFrames (*sim, first, unitItem).size() >= framesBefore + 2;
-        }, 15s)) << "both units get their unit-wide values 2 s after the links start";
+        }, patience)) << "both units get their unit-wide values 2 s after the links start";
 
         EXPECT_EQ (itemFrames (*sim, first, unitItem).back()[lockByte] + itemFrames (*sim, second, unitItem).back()[lockByte], 1)
             << "one slot locked, the one whose value read 7 not";

@@ -33,7 +33,7 @@ RunningApp::RunningApp (const juce::File& home)
                 mainWindow = w;
 
         return mainWindow != 0 || ! app->isRunning();
-    }, 20s);
+    }, 40s);
 }
 
 RunningApp::~RunningApp()

@@ -52,7 +52,7 @@ public:
 
     /** Closes the main window the way a window manager asks; returns the exit status, or
         nothing when the application did not end within the time. */
-    std::optional<int> quit (std::chrono::milliseconds timeout = std::chrono::seconds (15));
+    std::optional<int> quit (std::chrono::milliseconds timeout = std::chrono::seconds (30));
 
     /** Runs xdotool with the arguments; true when it succeeded. */
     static bool xdotool (const std::vector<std::string>& arguments);
