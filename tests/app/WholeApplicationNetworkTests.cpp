@@ -113,9 +113,39 @@ namespace
         return { border, size.getHeight() - 220 - border };
     }
 
-    bool isGreenish (std::uint32_t rgb)
+    /** True once the panel shows the first scan's end: "Scan Network" green again, and the
+        yellow "Status: idle" line (which only that end hides) gone. */
+    bool firstScanHasEnded (RunningApp& app, X11Display::WindowId dialog, juce::Point<int> panel)
     {
-        return ((rgb >> 8) & 0xff) > ((rgb >> 16) & 0xff) + 40;
+        const auto picture = app.display().capture (dialog);
+        const auto button = picture.getPixelAt (panel.x + scanButton.x, panel.y + scanButton.y);
+
+        if (button.getGreen() <= button.getRed() + 40)
+            return false;
+
+        for (int y = 90; y < 114; ++y)
+            for (int x = 220; x < 582; ++x)
+                if (const auto p = picture.getPixelAt (panel.x + x, panel.y + y);
+                    p.getRed() > 180 && p.getGreen() > 180 && p.getBlue() < 80)
+                    return false;
+
+        return true;
+    }
+
+    /** Clicks until the window of that name shows (or goes), a few times at most: a slow (sanitizer)
+        build busy with its start-up scan has been seen to miss a click now and then. */
+    bool clickUntil (RunningApp& app, X11Display::WindowId window, juce::Point<int> at,
+                     const std::string& name, bool shown)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt)
+        {
+            app.click (window, at);
+
+            if (shown ? app.waitForWindow (name, patience / 3).has_value() : app.waitForWindowGone (name, patience / 3))
+                return true;
+        }
+
+        return false;
     }
 
     /** Answers the framework's file chooser window: the file name box, the full path, Return twice. */
@@ -195,13 +225,12 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         ASSERT_TRUE (app.isStarted()) << app.process().errorOutput();
 
         // Setup, wait for the first scan to end, tick the first two units listed.
-        app.click (app.window(), setupButton);
-        const auto dialog = app.waitForWindow ("Setup", patience);
+        ASSERT_TRUE (clickUntil (app, app.window(), setupButton, "Setup", true));
+        const auto dialog = app.waitForWindow ("Setup");
         ASSERT_TRUE (dialog.has_value());
         const auto panel = panelOrigin (app, *dialog);
-        const auto scanIdle = [&] { return isGreenish (app.display().pixel (*dialog, panel.x + scanButton.x, panel.y + scanButton.y)); };
-        ASSERT_TRUE (X11Display::waitFor ([&] { return ! scanIdle(); }, patience)) << "the first scan shows";
-        ASSERT_TRUE (X11Display::waitFor (scanIdle, 2 * patience)) << "the first scan ends";
+        ASSERT_TRUE (X11Display::waitFor ([&] { return firstScanHasEnded (app, *dialog, panel); }, 2 * patience, 200ms))
+            << "the first scan ends";
         app.click (*dialog, panel + tickBox (0));
         app.click (*dialog, panel + tickBox (1));
 
@@ -209,8 +238,7 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         const auto linked = linkedUnits (*sim);
         first = linked[0];
         second = linked[1];
-        app.click (*dialog, panel + exitButton);
-        ASSERT_TRUE (app.waitForWindowGone ("Setup", patience));
+        ASSERT_TRUE (clickUntil (app, *dialog, panel + exitButton, "Setup", false));
         std::this_thread::sleep_for (3s);   // the unit items go out again 2 s after the links start
 
         // The rack buttons stand in name order: the second selects the unit with the higher
