@@ -30,6 +30,13 @@ target_include_directories(qdx_juce INTERFACE $<TARGET_PROPERTY:qdx_juce,INCLUDE
 target_compile_definitions(qdx_juce INTERFACE $<TARGET_PROPERTY:qdx_juce,COMPILE_DEFINITIONS>)
 set_target_properties(qdx_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
+# The X shared-memory images that the framework paints windows into are attached with shmat,
+# which ThreadSanitizer does not follow: an image mapped where a finished thread's memory was
+# is reported as a race with that thread. Under the sanitizer windows are sent the plain way.
+if(QDX_TSAN)
+    target_compile_definitions(qdx_juce PUBLIC JUCE_USE_XSHM=0)
+endif()
+
 # Debian's JUCE decodes images with the system's libpng and libjpeg; they must follow the modules
 # on the link line of every program.
 if(TARGET juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
