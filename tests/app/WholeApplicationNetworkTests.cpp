@@ -208,6 +208,10 @@ TEST (WholeApplication, SettingsOfSlotsWithoutUnitsSurviveARestartInRange)
 
 TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
 {
+   #if defined (__SANITIZE_THREAD__)
+    GTEST_SKIP() << "under ThreadSanitizer the application is too slow to follow real mouse input step by step";
+   #endif
+
     UnitsNetwork network;
     network.addUnitAddresses ({ 21, 22, 23, 24 });
     std::vector<std::string> unitOptions;

@@ -116,10 +116,24 @@ void RunningApp::type (const std::string& text)
 
 std::optional<int> RunningApp::quit (std::chrono::milliseconds timeout)
 {
-    if (mainWindow != 0)
-        x11.requestClose (mainWindow);
-    else
+    if (mainWindow == 0)
+    {
         app->sendSignal (SIGTERM);
+        return app->waitForExit (timeout);
+    }
 
-    return app->waitForExit (timeout);
+    // The framework may leave a close request in its X event queue until the next X event comes,
+    // so the request is made again, as a user clicks the close button again, every 5 s.
+    const auto end = std::chrono::steady_clock::now() + timeout;
+
+    for (;;)
+    {
+        x11.requestClose (mainWindow);
+
+        if (const auto status = app->waitForExit (5s))
+            return status;
+
+        if (std::chrono::steady_clock::now() > end)
+            return std::nullopt;
+    }
 }

@@ -97,6 +97,10 @@ namespace
             window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
             window.setVisible (true);
             topBar = std::make_unique<ScreenOptions> (&window, &data);
+
+            // Its start-up scan goes on, but not the unit-list refreshes that its timer runs: each
+            // would select the rack of the first controlled unit (none here), whatever the test set.
+            topBar->networkPanel().stopTimer();
             window.addAndMakeVisible (*topBar);
             topBar->setBounds (0, 0, 1185, 337);
             runMessageLoop (50);
