@@ -20,4 +20,12 @@ if(QDX_ASAN)
     endif()
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
     add_link_options(-fsanitize=address,undefined)
+    # The framework opens the X11 libraries at run time and closes them before the program
+    # ends; the leak checker then no longer sees what their own data still holds, and reports
+    # it as leaked from an unknown module. Linked into every program, they stay loaded.
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        find_package(X11 REQUIRED)
+        add_link_options(LINKER:--no-as-needed)
+        link_libraries(X11::X11 X11::Xext X11::Xcursor X11::Xinerama X11::Xrender X11::Xrandr)
+    endif()
 endif()

@@ -579,7 +579,8 @@ TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksTh
     EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("close", 21) == 1; }, 3000));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == opensBefore + 1 && linked (20); }, 3000));
     EXPECT_EQ (linesOfKind ("open", 21), 1u);
-    EXPECT_FALSE (linked (21));
+    // The unit sees the close as the link shuts down; its lamp goes dark right after that.
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return ! linked (21); }, 1000));
 
     rackThreads = {};
 }
