@@ -1,5 +1,7 @@
 #include "helpers/PeerInput.h"
 
+#include "helpers/PeerMouse.h"
+
 namespace PeerInput
 {
     namespace
@@ -14,15 +16,8 @@ namespace PeerInput
 
     void click (juce::Component& target)
     {
-        auto& peer = peerOf (target);
-        const auto position = peer.getComponent().getLocalPoint (&target, target.getLocalBounds().getCentre()).toFloat();
-        const auto time = juce::Time::currentTimeMillis();
-        const auto mouse = juce::MouseInputSource::InputSourceType::mouse;
-
-        peer.handleMouseEvent (mouse, position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time);
-        peer.handleMouseEvent (mouse, position, juce::ModifierKeys(),
-                               juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation, time + 20);
+        auto& window = peerOf (target).getComponent();
+        PeerMouse::click (window, window.getLocalPoint (&target, target.getLocalBounds().getCentre()));
     }
 
     bool press (juce::Component& inWindow, const juce::KeyPress& key)

@@ -10,7 +10,8 @@
 */
 namespace PeerInput
 {
-    /** A left-button press and release at the centre of a component that is on the screen. */
+    /** A left-button press and release at the centre of a component that is on the screen
+        (through PeerMouse, in the coordinates of its window). */
     void click (juce::Component& target);
 
     /** One key press, sent to the peer of the window that holds `inWindow`. */
