@@ -73,7 +73,9 @@ NetworkDiscovery::NetworkDiscovery (InterfaceLister interfaceLister)
 NetworkDiscovery::~NetworkDiscovery()
 {
     // Without completions no probe is told of a connection or a reply any more, so a running
-    // scan ends once each probe has run out its current wait.
+    // scan ends once each probe that it has started has run out its current wait; it starts no
+    // more (starting the rest of a sweep's 253 threads is what would keep a slow machine waiting).
+    closing = true;
     ioContext.stop();
     ioThread->join();
     ioThread.reset();
@@ -149,7 +151,8 @@ void NetworkDiscovery::sweep (const std::vector<std::string>& addresses)
 
         for (const auto& localAddress : addresses)
             for (const auto& host : neighbourAddresses (localAddress))
-                probes.emplace_back ([this, host] { probeAddress (host); });
+                if (! closing)
+                    probes.emplace_back ([this, host] { probeAddress (host); });
     }
     catch (const std::exception&)
     {

@@ -85,6 +85,7 @@ private:
     std::shared_ptr<std::thread> ioThread;
     std::shared_ptr<std::thread> scanThread;
     std::vector<std::string> localAddresses;
+    std::atomic<bool> closing { false };    // set by the destructor: a running sweep starts no more probes
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (NetworkDiscovery)
 };
