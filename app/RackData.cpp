@@ -11,6 +11,8 @@ RackData::RackData()
 
     for (int slot = 0; slot < numRacks; ++slot)
     {
+        savedLock[(size_t) slot] = noSavedLock;
+
         for (int channel = 0; channel < numChannels; ++channel)
         {
             racks[(size_t) slot].channelName[(size_t) channel] = "Channel " + juce::String (channel + 1);

@@ -24,10 +24,16 @@ public:
     static constexpr std::uint8_t cmdLockControls = 1;
     static constexpr std::uint8_t cmdSet = 2;
 
+    /** The savedLock of a pair that holds no lock (any more). */
+    static constexpr int noSavedLock = -1;
+
     RackData();
 
     //==============================================================================
     std::array<SharedText, numRacks> savedMac;
+    /** The lock state stored beside savedMac of the same index: it belongs to that unit, and the
+        slot that first takes the unit in this run takes it (then it is noSavedLock). */
+    std::array<SharedValue, numRacks> savedLock;
     std::array<SharedValue, numSlots> unitOfRack;
     std::array<SharedValue, numSlots> rackOfUnit;
     std::array<std::array<SharedFlag, numItems>, numSlots> dirty {};

@@ -9,8 +9,8 @@
     On macOS this is "Library/Application Support/Veln/Veln3906QDXapp" in the user's home, and
     the settings of older versions lie in "Library/Veln3906QDXapp". Elsewhere the user's
     configuration folder takes the place of the library folder: $XDG_CONFIG_HOME when it is set,
-    else the one the framework finds (~/.config), with "Veln/Veln3906QDXapp" and the older
-    "Veln3906QDXapp" under it.
+    else the one the framework finds (~/.config; with HOME unset or empty, the .config folder
+    of the account's home), with "Veln/Veln3906QDXapp" and the older "Veln3906QDXapp" under it.
 */
 namespace ApplicationFolder
 {

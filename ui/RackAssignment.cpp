@@ -79,6 +79,28 @@ namespace RackAssignment
 
             return *firstSlot (lastSlot - 1, [&] (int s) { return ! given[(std::size_t) s]; });
         }
+
+        /** A lock state that the settings file stored beside the unit's MAC goes to the slot that
+            takes the unit, the first time one does in this run; every pair of that MAC is then
+            used up, so that later refreshes keep the lock as the user sets it. */
+        void restoreSavedLock (RackData& rackData, const juce::String& mac, RackBlock& block)
+        {
+            bool taken = false;
+
+            for (std::size_t i = 0; i < (std::size_t) RackData::numRacks; ++i)
+            {
+                const auto lock = rackData.savedLock[i].load();
+
+                if (lock == RackData::noSavedLock || rackData.savedMac[i] != mac)
+                    continue;
+
+                if (! taken)
+                    block.values[ParamRow::comms] = lock;
+
+                taken = true;
+                rackData.savedLock[i] = RackData::noSavedLock;
+            }
+        }
     }
 
     //==============================================================================
@@ -126,6 +148,7 @@ namespace RackAssignment
             block.unitName = DeviceTexts::name (record);
             block.ipText = DeviceTexts::ipText (record);
             block.macText = mac;
+            restoreSavedLock (rackData, mac, block);
             rackData.addressChanged[(std::size_t) slot] = 1;
             rackData.controlledCount = (int) unit + 1;
         }

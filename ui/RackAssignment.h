@@ -20,7 +20,8 @@ namespace RackAssignment
     int nameNumber (const juce::String& name);
 
     /** Gives each controlled unit (a position in deviceCopy, in position order, at most eight)
-        a rack slot and a rack-button position, writes the slot's unit texts, raises its
+        a rack slot and a rack-button position, writes the slot's unit texts, gives the slot the
+        lock state that the settings stored beside the unit's MAC (once per run), raises its
         addressChanged flag and selects the slot of the first unit (none without units). */
     void assign (RackData& rackData, const std::vector<DeviceRecord>& deviceCopy,
                  const std::vector<std::size_t>& controlledPositions);

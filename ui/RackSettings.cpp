@@ -2,12 +2,134 @@
 
 #include "ui/ApplicationFolder.h"
 
+#include <filesystem>
+#include <string_view>
+
 namespace RackSettings
 {
     namespace
     {
         juce::String macKey (int slot)      { return "Mac" + juce::String (slot); }
         juce::String lockKey (int slot)     { return "Lock" + juce::String (slot); }
+
+        //==============================================================================
+        // The shape of the framework's own properties file, read forwards over its UTF-8 bytes:
+        // each step takes what it expects from the front of `rest` and says whether it was there.
+        using Text = std::string_view;
+
+        constexpr Text blanks = " \t\r\n";
+
+        bool take (Text& rest, Text expected)
+        {
+            if (rest.substr (0, expected.size()) != expected)
+                return false;
+
+            rest.remove_prefix (expected.size());
+            return true;
+        }
+
+        void skipBlanks (Text& rest)
+        {
+            rest.remove_prefix (std::min (rest.find_first_not_of (blanks), rest.size()));
+        }
+
+        /** The optional "<?xml ... ?>" declaration, holding no other markup. */
+        bool skipDeclaration (Text& rest)
+        {
+            constexpr Text end = "?>";
+
+            if (! take (rest, "<?xml"))
+                return true;
+
+            const auto length = rest.find (end);
+
+            if (length == Text::npos || rest.substr (0, length).find_first_of ("<>") != Text::npos)
+                return false;
+
+            rest.remove_prefix (length + end.size());
+            return true;
+        }
+
+        enum class Tag { refused, open, empty };
+
+        /** A start tag of that name: its attributes (quoted values, no "<" anywhere), then ">"
+            or, for an element without content, "/>". */
+        Tag takeTag (Text& rest, Text name)
+        {
+            if (! take (rest, "<") || ! take (rest, name) || rest.empty()
+                 || (blanks.find (rest.front()) == Text::npos && rest.front() != '/' && rest.front() != '>'))
+                return Tag::refused;
+
+            char quote = 0;
+
+            for (std::size_t i = 0; i < rest.size(); ++i)
+            {
+                const auto c = rest[i];
+
+                if (c == '<')
+                    return Tag::refused;
+
+                if (quote != 0)
+                    quote = c == quote ? 0 : quote;
+                else if (c == '"' || c == '\'')
+                    quote = c;
+                else if (c == '>')
+                {
+                    const auto empty = i > 0 && rest[i - 1] == '/';
+                    rest.remove_prefix (i + 1);
+                    return empty ? Tag::empty : Tag::open;
+                }
+            }
+
+            return Tag::refused;
+        }
+
+        /** The PROPERTIES element with nothing but blanks and empty VALUE elements inside. */
+        bool takeProperties (Text& rest)
+        {
+            const auto root = takeTag (rest, "PROPERTIES");
+
+            if (root != Tag::open)
+                return root == Tag::empty;
+
+            for (;;)
+            {
+                skipBlanks (rest);
+
+                if (take (rest, "</PROPERTIES"))
+                {
+                    skipBlanks (rest);
+                    return take (rest, ">");
+                }
+
+                if (takeTag (rest, "VALUE") != Tag::empty)
+                    return false;
+            }
+        }
+
+        bool hasWrittenShape (Text rest)
+        {
+            skipBlanks (rest);
+
+            if (! skipDeclaration (rest))
+                return false;
+
+            skipBlanks (rest);
+
+            if (! takeProperties (rest))
+                return false;
+
+            skipBlanks (rest);
+            return rest.empty();
+        }
+
+        /** A plain file (not a device, pipe or folder, also behind a link) of at most maxFileBytes. */
+        bool isPlainFileWithinBound (const juce::File& f)
+        {
+            std::error_code error;
+            return std::filesystem::is_regular_file (f.getFullPathName().toStdString(), error)
+                    && f.getSize() <= maxFileBytes;
+        }
     }
 
     juce::PropertiesFile::Options options()
@@ -41,7 +163,7 @@ namespace RackSettings
         const auto target = file();
         const auto older = olderFile();
 
-        if (target.existsAsFile() || ! older.existsAsFile())
+        if (target.existsAsFile() || ! isPlainFileWithinBound (older))
             return;
 
         ApplicationFolder::create();
@@ -50,17 +172,22 @@ namespace RackSettings
 
     bool isReadable (const juce::String& fileText)
     {
-        const auto body = fileText.trimStart().startsWith ("<?") ? fileText.fromFirstOccurrenceOf ("?>", false, false)
-                                                                 : fileText;
-        return ! body.contains ("<?");
+        const Text text (fileText.toRawUTF8(), fileText.getNumBytesAsUTF8());
+        return text.size() <= (std::size_t) maxFileBytes && hasWrittenShape (text);
     }
 
-    void discardUnreadable()
+    juce::File unreadableFile()
+    {
+        return file().getSiblingFile (file().getFileName() + ".unreadable");
+    }
+
+    void setAsideUnreadable()
     {
         const auto settings = file();
 
-        if (settings.existsAsFile() && ! isReadable (settings.loadFileAsString()))
-            settings.deleteFile();
+        if (settings.existsAsFile()
+             && ! (isPlainFileWithinBound (settings) && isReadable (settings.loadFileAsString())))
+            settings.moveFileTo (unreadableFile());
     }
 
     std::int32_t lockStateOf (const juce::String& value)
@@ -73,7 +200,7 @@ namespace RackSettings
         for (int slot = 0; slot < RackData::numRacks; ++slot)
         {
             data.savedMac[(size_t) slot] = settings.getValue (macKey (slot), {});
-            data.racks[(size_t) slot].values[ParamRow::comms] = lockStateOf (settings.getValue (lockKey (slot), "0"));
+            data.savedLock[(size_t) slot] = lockStateOf (settings.getValue (lockKey (slot), "0"));
         }
     }
 

@@ -10,7 +10,8 @@
     last ended ("Mac0" to "Mac7") and its lock state ("Lock0" to "Lock7"). It is the framework's
     XML properties file "Veln3906QDXapp.settings" in the application folder; a file of older
     versions is copied in once when there is none yet. The top bar reads it when it is built and
-    writes the keys when it goes.
+    writes the keys when it goes. A lock state belongs to the unit whose MAC is stored beside it,
+    not to the slot: the slot that takes that unit again takes its lock (RackAssignment).
 */
 namespace RackSettings
 {
@@ -23,23 +24,38 @@ namespace RackSettings
     juce::File file();
     juce::File olderFile();
 
-    /** Copies the older file in when the settings file does not exist yet. */
+    /** Copies the older file in when the settings file does not exist yet (and the older one is
+        a plain file within maxFileBytes). */
     void migrate();
 
-    /** False for a text that the framework's XML reader must not be given: one with a
-        processing instruction after the leading declaration, on which it can loop for ever.
-        The program never writes one; a hand-edited or damaged file may hold one. */
+    /** The largest settings file that the framework's reader is given. The program writes about
+        700 bytes (sixteen keys, a MAC text under each "Mac" key); the bound leaves room for the
+        blanks and line ends of a hand edit and keeps a hostile file from costing memory or time. */
+    inline constexpr juce::int64 maxFileBytes = 4096;
+
+    /** True only for a text of the shape that the framework writes, which its XML reader reads
+        safely: at most maxFileBytes, an optional leading XML declaration, then the PROPERTIES
+        element holding nothing but blanks and empty VALUE elements. A DTD or any other "<!"
+        declaration (whose entities the reader expands), a processing instruction after the
+        declaration (on which it can loop for ever) and deeper nesting (through which it recurses)
+        are all refused, as is anything else. */
     bool isReadable (const juce::String& fileText);
 
-    /** Removes a settings file that is not readable, so that the run starts as without one
-        (the file is written anew at the end of the run in any case). */
-    void discardUnreadable();
+    /** Where a settings file that is not readable is moved: its own name followed by
+        ".unreadable", beside it. */
+    juce::File unreadableFile();
+
+    /** Moves a settings file that is not readable (or not a plain file of at most maxFileBytes)
+        to unreadableFile(), replacing one left there before, so that the run starts as without a
+        settings file and the user still has the file. */
+    void setAsideUnreadable();
 
     /** The lock state that a "Lock" value stands for: its first character, "1" for on;
         anything else is off. */
     std::int32_t lockStateOf (const juce::String& value);
 
-    /** Reads each slot's saved MAC and lock state. */
+    /** Reads each slot's saved MAC and the lock state stored beside it, which the slot that
+        takes that unit will take. */
     void read (const juce::PropertySet&, RackData&);
 
     /** Writes each slot's current unit (or "not present") and lock state. */

@@ -99,7 +99,7 @@ ScreenOptions::~ScreenOptions()
 void ScreenOptions::readSettings()
 {
     RackSettings::migrate();
-    RackSettings::discardUnreadable();
+    RackSettings::setAsideUnreadable();
     appSettings.setStorageParameters (RackSettings::options());
     RackSettings::read (*appSettings.getUserSettings(), *rackData);
 }

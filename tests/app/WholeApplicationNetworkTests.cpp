@@ -178,13 +178,13 @@ namespace
     }
 }
 
-TEST (WholeApplication, SettingsOfSlotsWithoutUnitsSurviveARestartInRange)
+TEST (WholeApplication, LocksOfUnitsThatDoNotComeBackGoToNoSlot)
 {
     Home home;
     const auto settings = home.settingsFile();
     ASSERT_TRUE (settings.getParentDirectory().createDirectory());
 
-    // A file from an earlier run, edited by hand: slot 3's lock reads "7".
+    // A file from an earlier run, edited by hand: slot 3's lock reads "7". No unit answers.
     {
         juce::PropertiesFile::Options options;
         juce::PropertiesFile file (settings, options);
@@ -201,9 +201,8 @@ TEST (WholeApplication, SettingsOfSlotsWithoutUnitsSurviveARestartInRange)
     for (int slot = 0; slot < 8; ++slot)
         EXPECT_EQ (home.setting ("Mac" + juce::String (slot)), "not present") << slot;
 
-    EXPECT_EQ (home.setting ("Lock2"), "1") << "the lock state came back and went out again";
-    EXPECT_EQ (home.setting ("Lock3"), "0") << "brought into range";
-    EXPECT_EQ (home.setting ("Lock0"), "0");
+    for (int slot = 0; slot < 8; ++slot)
+        EXPECT_EQ (home.setting ("Lock" + juce::String (slot)), "0") << "a lock belongs to the unit stored beside it: " << slot;
 }
 
 TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
@@ -324,8 +323,8 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
             return itemFrames (*sim, second, unitItem).size() + itemFrames (*sim, first, unitItem).size() >= framesBefore + 2;
         }, patience)) << "both units get their unit-wide values 2 s after the links start";
 
-        EXPECT_EQ (itemFrames (*sim, first, unitItem).back()[lockByte] + itemFrames (*sim, second, unitItem).back()[lockByte], 1)
-            << "one slot locked, the one whose value read 7 not";
+        EXPECT_EQ (itemFrames (*sim, second, unitItem).back()[lockByte], 1) << "the locked unit, in whichever slot it landed";
+        EXPECT_EQ (itemFrames (*sim, first, unitItem).back()[lockByte], 0) << "the one whose value read 7 not";
 
         const auto again = home.folder.getChildFile ("Documents/again.bin");
         app.click (app.window(), rackButton (1));
@@ -336,8 +335,12 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         expectCleanExit (app);
     }
 
-    EXPECT_EQ (home.setting ("Lock" + firstSlot) + home.setting ("Lock" + secondSlot) == "10"
-                || home.setting ("Lock" + firstSlot) + home.setting ("Lock" + secondSlot) == "01", true);
+    // The lock is written beside the MAC of the unit that holds it, whatever slot that is now.
+    for (int slot = 0; slot < 8; ++slot)
+    {
+        const auto locked = home.setting ("Mac" + juce::String (slot)) == juce::String (second.mac);
+        EXPECT_EQ (home.setting ("Lock" + juce::String (slot)), locked ? "1" : "0") << slot;
+    }
 }
 
 #endif

@@ -164,3 +164,43 @@ TEST (RackAssignment, TheLastSlotIsNeverGivenToTwoUnitsOfOneRefresh)
     EXPECT_EQ (rackData.racks[7].macText.get(), macOf (28));
     EXPECT_EQ (rackData.racks[0].macText.get(), macOf (50));
 }
+
+TEST (RackAssignment, ALockFromTheSettingsGoesOnceToTheSlotThatTakesItsUnit)
+{
+    const auto lockOf = [] (const RackData& rackData, int slot) { return rackData.racks[(std::size_t) slot].values[ParamRow::comms].load(); };
+
+    // The settings paired unit 21 with a lock in slot 1, unit 22 (stored twice) with none, and
+    // slot 5's lock with no unit.
+    RackData rackData;
+    rackData.savedMac[1] = macOf (21);
+    rackData.savedLock[1] = 1;
+    rackData.savedMac[3] = macOf (22);
+    rackData.savedLock[3] = 0;
+    rackData.savedMac[4] = macOf (22);
+    rackData.savedLock[4] = 1;
+    rackData.savedMac[5] = "not present";
+    rackData.savedLock[5] = 1;
+    rackData.racks[2].values[ParamRow::comms] = 1;   // as the lock lamp leaves a slot without a unit
+    const auto list = units (3);
+
+    RackAssignment::assign (rackData, list, { 1 });
+    ASSERT_EQ (rackData.rackOfUnit[0], 0);
+    EXPECT_EQ (lockOf (rackData, 0), 1) << "the unit's own lock, in whatever slot it lands";
+
+    // The user unlocks it; then two more units are ticked: each slot keeps or takes only its own unit's lock.
+    rackData.racks[0].values[ParamRow::comms] = 0;
+    RackAssignment::assign (rackData, list, { 0, 1, 2 });
+    ASSERT_EQ (table (rackData.rackOfUnit), (std::vector<int> { 1, 0, 2, -1, -1, -1, -1, -1, -1 }));
+    EXPECT_EQ (lockOf (rackData, 0), 0) << "taken once: a refresh does not lock the unit again";
+    EXPECT_EQ (lockOf (rackData, 1), 0) << "no lock stored beside unit 20: it takes none, not slot 1's";
+    EXPECT_EQ (lockOf (rackData, 2), 0) << "the first pair of its MAC, also when that lock is off";
+
+    for (int slot = 3; slot < RackData::numRacks; ++slot)
+        EXPECT_EQ (lockOf (rackData, slot), 0) << slot;
+
+    // Unticked and ticked again into the slot it keeps: the lock it has now stays.
+    rackData.racks[2].values[ParamRow::comms] = 1;
+    RackAssignment::assign (rackData, list, { 2 });
+    EXPECT_EQ (rackData.rackOfUnit[0], 2);
+    EXPECT_EQ (lockOf (rackData, 2), 1);
+}

@@ -1,12 +1,19 @@
 #include "ui/ScreenOptions.h"
+#include "ui/ApplicationFolder.h"
+#include "ui/RackSettings.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
+
+#include "comms/RackComms.h"
+#include "comms/RackLinkLayout.h"
+#include "comms/RackMessage.h"
 
 #include "helpers/ConfigHome.h"
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerInput.h"
 #include "helpers/PeerMouse.h"
 #include "helpers/PixelTools.h"
+#include "helpers/UnitsNetwork.h"
 #include "helpers/UnwritableFolder.h"
 
 // The top bar in a window of its own, driven by mouse and key events sent to the window's peer.
@@ -545,4 +552,138 @@ TEST_F (TopBar, SetupShowsTheSameNetworkPanelEachTimeAndClosesWithThePanel)
     topBar.reset();
     EXPECT_EQ (setupDialog(), nullptr);
     runMessageLoop (50);
+}
+
+//==============================================================================
+namespace
+{
+    /** The top bar as the application builds it, with the rack threads of slots 0 and 1, the
+        settings file that the last run left and simulated units in the private network. */
+    class TopBarBesideUnits : public MessageLoopTest
+    {
+    protected:
+        static juce::String macOf (int host)    { return juce::String::formatted ("02:00:00:00:00:%02x", host); }
+
+        void startUnit (int host, const std::string& name)
+        {
+            sims.push_back (network.startUnits ({ "ip=" + UnitsNetwork::address (host) + ",name=" + name
+                                                    + ",mac=" + macOf (host).toStdString() + ",type=1" }));
+        }
+
+        static void writeSettings (const juce::StringPairArray& keys)
+        {
+            ApplicationFolder::create();
+            juce::PropertiesFile file (RackSettings::file(), RackSettings::options());
+
+            for (const auto& key : keys.getAllKeys())
+                file.setValue (key, keys[key]);
+
+            ASSERT_TRUE (file.save());
+        }
+
+        void startTopBar()
+        {
+            rackThreads = { std::make_unique<RackComms> (&data, 0), std::make_unique<RackComms> (&data, 1) };
+            window.setSize (1185, 338);
+            window.addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+            window.setVisible (true);
+            topBar = std::make_unique<ScreenOptions> (&window, &data);
+            window.addAndMakeVisible (*topBar);
+            topBar->setBounds (0, 0, 1185, 337);
+        }
+
+        /** The lock byte of the last unit-wide values that reached the unit, or -1 before any. */
+        int lockSentTo (int host) const
+        {
+            int lock = -1;
+
+            for (const auto& sim : sims)
+                for (const auto& frame : sim->frames (UnitsNetwork::address (host)))
+                    if (const auto payload = frame.payload(); payload.size() == RackLinkLayout::messageSize
+                         && payload[RackLinkLayout::codeOffset] == RackMessage::msgItemValues
+                         && payload[RackLinkLayout::itemOffset] == unitItem)
+                        lock = payload[RackLinkLayout::unitLockOffset];
+
+            return lock;
+        }
+
+        template <typename Type>
+        Type& child (juce::Component& parent, const juce::String& text)
+        {
+            auto* found = find<Type> (parent, [&] (Type& c) { return c.getName() == text || c.getButtonText() == text; });
+            EXPECT_NE (found, nullptr) << text;
+            return *found;
+        }
+
+        /** The tick box of the unit listed under this name. */
+        juce::ToggleButton& tickBoxOf (const juce::String& name)
+        {
+            auto& panel = topBar->networkPanel();
+            auto* box = find<juce::ToggleButton> (panel, [&] (juce::ToggleButton& t) { return t.isVisible() && t.getButtonText() == name; });
+            EXPECT_NE (box, nullptr) << "not listed: " << name;
+            return *box;
+        }
+
+        bool lockSentIs (int host, int lock)
+        {
+            return runMessageLoopUntil ([&] { return lockSentTo (host) == lock; }, 15000);
+        }
+
+        ConfigHome configHome;
+        UnitsNetwork network;
+        std::vector<std::unique_ptr<SimUnitProcess>> sims;
+        RackData data;
+        juce::Component window;
+        std::unique_ptr<ScreenOptions> topBar;
+        std::array<std::unique_ptr<RackComms>, 2> rackThreads;
+    };
+}
+
+TEST_F (TopBarBesideUnits, ARestoredLockGoesToTheUnitStoredBesideItAndNoOtherUnitInheritsIt)
+{
+    // The last run ended with unit 20 in slot 1, locked, and slot 0 without a unit.
+    juce::StringPairArray settings;
+    settings.set ("Mac0", RackSettings::notPresent);
+    settings.set ("Lock0", "0");
+    settings.set ("Mac1", macOf (20));
+    settings.set ("Lock1", "1");
+    writeSettings (settings);
+    network.addUnitAddresses ({ 20, 21 });
+    startUnit (20, "Rack 1");
+    startTopBar();
+
+    // Found again, it is ticked and takes the free slot 0: its lock goes with it.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return lockSentTo (20) != -1; }, 15000)) << "the unit gets its unit-wide values";
+    EXPECT_EQ (data.rackOfUnit[0], 0);
+    EXPECT_EQ (lockSentTo (20), 1);
+    EXPECT_EQ (data.racks[0].values[ParamRow::comms], 1);
+    EXPECT_EQ (data.racks[1].values[ParamRow::comms], 0) << "the slot it held last time keeps no lock";
+
+    // The user unlocks it, then a second unit answers a new scan and is ticked: it takes the
+    // free slot 1 and no lock; the first unit, ticked again, keeps the lock the user left.
+    PeerInput::click (child<juce::TextButton> (*topBar, "Lock"));
+    ASSERT_TRUE (lockSentIs (20, 0));
+    startUnit (21, "Rack 2");
+    PeerInput::click (child<juce::TextButton> (*topBar, "Setup"));
+    auto& panel = topBar->networkPanel();
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.isShowing(); }, 3000));
+    PeerInput::click (child<juce::TextButton> (panel, "Scan Network"));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! panel.isTimerRunning() && data.controlledCount == 0; }, 10000));
+    PeerInput::click (tickBoxOf ("Rack 2"));
+    ASSERT_EQ (data.rackOfUnit[0], 1);
+    PeerInput::click (tickBoxOf ("Rack 1"));
+    ASSERT_EQ (data.controlledCount, 2);
+
+    EXPECT_TRUE (lockSentIs (21, 0)) << lockSentTo (21);
+    EXPECT_EQ (data.racks[1].values[ParamRow::comms], 0);
+    EXPECT_EQ (data.racks[0].values[ParamRow::comms], 0);
+
+    // What the run leaves is written as before: each slot's unit and its lock state.
+    rackThreads = {};
+    topBar.reset();
+    juce::PropertiesFile written (RackSettings::file(), RackSettings::options());
+    EXPECT_EQ (written.getValue ("Mac0"), macOf (20));
+    EXPECT_EQ (written.getValue ("Mac1"), macOf (21));
+    EXPECT_EQ (written.getValue ("Lock0"), "0");
+    EXPECT_EQ (written.getValue ("Lock1"), "0");
 }
