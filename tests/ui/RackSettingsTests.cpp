@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 TEST (RackSettings, LockValuesComeIntoRange)
 {
     const struct { const char* value; std::int32_t state; } cases[] =
@@ -170,12 +172,11 @@ TEST (RackSettings, OnlyTheShapeTheFrameworkWritesIsReadAndAnyOtherFileIsSetAsid
     EXPECT_EQ (RackSettings::unreadableFile().getFileName(), "Veln3906QDXapp.settings.unreadable");
     EXPECT_EQ (RackSettings::unreadableFile().getParentDirectory(), RackSettings::file().getParentDirectory());
 
-   #if JUCE_LINUX
-    // A settings file that is a link to a device never ends: it is not read, only set aside.
+    // A settings file that is a pipe would hold the start until something writes into it: it is
+    // not opened, only set aside.
     ASSERT_TRUE (RackSettings::file().deleteFile());
-    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (RackSettings::file(), false));
+    ASSERT_EQ (::mkfifo (RackSettings::file().getFullPathName().toRawUTF8(), 0600), 0);
     RackSettings::setAsideUnreadable();
     EXPECT_FALSE (RackSettings::file().exists());
-    EXPECT_TRUE (RackSettings::unreadableFile().isSymbolicLink());
-   #endif
+    EXPECT_TRUE (RackSettings::unreadableFile().exists());
 }
