@@ -562,6 +562,10 @@ namespace
     class TopBarBesideUnits : public MessageLoopTest
     {
     protected:
+        /** How long a step may take: links start 3 s after the rack threads, the unit-wide values
+            go out 2 s after that, and a sanitizer build is several times slower. */
+        static constexpr int patienceMs = 40000;
+
         static juce::String macOf (int host)    { return juce::String::formatted ("02:00:00:00:00:%02x", host); }
 
         void startUnit (int host, const std::string& name)
@@ -626,7 +630,7 @@ namespace
 
         bool lockSentIs (int host, int lock)
         {
-            return runMessageLoopUntil ([&] { return lockSentTo (host) == lock; }, 15000);
+            return runMessageLoopUntil ([&] { return lockSentTo (host) == lock; }, patienceMs);
         }
 
         ConfigHome configHome;
@@ -653,7 +657,7 @@ TEST_F (TopBarBesideUnits, ARestoredLockGoesToTheUnitStoredBesideItAndNoOtherUni
     startTopBar();
 
     // Found again, it is ticked and takes the free slot 0: its lock goes with it.
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return lockSentTo (20) != -1; }, 15000)) << "the unit gets its unit-wide values";
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return lockSentTo (20) != -1; }, patienceMs)) << "the unit gets its unit-wide values";
     EXPECT_EQ (data.rackOfUnit[0], 0);
     EXPECT_EQ (lockSentTo (20), 1);
     EXPECT_EQ (data.racks[0].values[ParamRow::comms], 1);
@@ -668,7 +672,7 @@ TEST_F (TopBarBesideUnits, ARestoredLockGoesToTheUnitStoredBesideItAndNoOtherUni
     auto& panel = topBar->networkPanel();
     ASSERT_TRUE (runMessageLoopUntil ([&] { return panel.isShowing(); }, 3000));
     PeerInput::click (child<juce::TextButton> (panel, "Scan Network"));
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! panel.isTimerRunning() && data.controlledCount == 0; }, 10000));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! panel.isTimerRunning() && data.controlledCount == 0; }, patienceMs));
     PeerInput::click (tickBoxOf ("Rack 2"));
     ASSERT_EQ (data.rackOfUnit[0], 1);
     PeerInput::click (tickBoxOf ("Rack 1"));
