@@ -2,8 +2,9 @@
 
 #include "ui/ApplicationFolder.h"
 
-#include <filesystem>
 #include <string_view>
+
+#include <sys/stat.h>
 
 namespace RackSettings
 {
@@ -126,9 +127,9 @@ namespace RackSettings
         /** A plain file (not a device, pipe or folder, also behind a link) of at most maxFileBytes. */
         bool isPlainFileWithinBound (const juce::File& f)
         {
-            std::error_code error;
-            return std::filesystem::is_regular_file (f.getFullPathName().toStdString(), error)
-                    && f.getSize() <= maxFileBytes;
+            struct stat status {};
+            return ::stat (f.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG (status.st_mode)
+                    && status.st_size <= maxFileBytes;
         }
     }
 
