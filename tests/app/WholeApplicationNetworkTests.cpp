@@ -205,6 +205,33 @@ TEST (WholeApplication, LocksOfUnitsThatDoNotComeBackGoToNoSlot)
         EXPECT_EQ (home.setting ("Lock" + juce::String (slot)), "0") << "a lock belongs to the unit stored beside it: " << slot;
 }
 
+TEST (WholeApplication, StartsWithASettingsFileTheXmlReaderWouldCrashOnAndKeepsItAside)
+{
+    const juce::String files[] =
+    {
+        "<?xml version=\"1.0\"?><!DOCTYPE PROPERTIES [<!ENTITY a \"&b;\">]><PROPERTIES><VALUE name=\"Mac0\" val=\"&a;\"/></PROPERTIES>",
+        "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 60000) + "</PROPERTIES>",
+    };
+
+    for (const auto& text : files)
+    {
+        SCOPED_TRACE (text.substring (0, 80));
+        Home home;
+        const auto settings = home.settingsFile();
+        ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+        ASSERT_TRUE (settings.replaceWithText (text));
+
+        {
+            RunningApp app (home.folder);
+            ASSERT_TRUE (app.isStarted()) << app.process().errorOutput();
+            expectCleanExit (app);
+        }
+
+        EXPECT_EQ (settings.getSiblingFile (settings.getFileName() + ".unreadable").loadFileAsString(), text);
+        EXPECT_EQ (home.setting ("Mac0"), "not present") << "a settings file of its own written at the end";
+    }
+}
+
 TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
 {
    #if defined (__SANITIZE_THREAD__)
