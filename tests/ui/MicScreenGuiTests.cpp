@@ -3,7 +3,9 @@
 #include "helpers/PeerMouse.h"
 #include "ui/MicScreen.h"
 
+#include <atomic>
 #include <climits>
+#include <thread>
 
 // The channel panel inside the real main screen on the test display. Clicks and drags go
 // through the window's peer; what the panel stores is read from the shared state, what it
@@ -630,4 +632,70 @@ TEST_F (ChannelPanel, AnIdleWindowWithARackSelectedPaintsNothing)
     // The count does see the window paint when something changes.
     value (ParamRow::micGain + 3) = 40;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return screen.window.paints > 0; }, 2000));
+}
+
+TEST_F (ChannelPanel, AnInputSelectAndEverythingItChangesAreStoredBeforeTheFlagGoesUp)
+{
+    select (rack);
+
+    // A reader that works as the rack thread does: it clears a raised flag, then reads the
+    // channel. It counts the passes that found line or DI with phantom power or low impedance
+    // still on, or DI with the front input off.
+    struct Reader
+    {
+        explicit Reader (RackData& d) : data (d), thread ([this] { run(); }) {}
+        ~Reader()    { stop = true; thread.join(); }
+
+        void run()
+        {
+            while (! stop)
+                for (int c = 0; c < numChannels; ++c)
+                    if (data.dirty[rack][(std::size_t) c].exchange (0) != 0)
+                        readChannel (c);
+        }
+
+        void readChannel (int c)
+        {
+            const auto& values = data.racks[rack].values;
+            const auto inputSelect = values[(std::size_t) (ParamRow::inputSelect + c)].load();
+            const auto phantom = values[(std::size_t) (ParamRow::phantom + c)].load();
+            const auto lowZ = values[(std::size_t) (ParamRow::lowZ + c)].load();
+            const auto front = values[(std::size_t) (ParamRow::front + c)].load();
+
+            if ((inputSelect != MicScreen::microphoneInput && (phantom != 0 || lowZ != 0))
+                || (inputSelect == MicScreen::diInput && front == 0))
+                ++wrong;
+
+            ++passes;
+        }
+
+        RackData& data;
+        std::atomic<bool> stop { false };
+        std::atomic<int> passes { 0 }, wrong { 0 };
+        std::thread thread;
+    };
+
+    Reader reader (data);
+
+    // By the Phase button (to line) and by the display (to line and to DI), many times over.
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto c = i % numChannels;
+        value (ParamRow::inputSelect + c) = MicScreen::microphoneInput;
+        value (ParamRow::phantom + c) = 1;
+        value (ParamRow::lowZ + c) = 1;
+        value (ParamRow::front + c) = 0;
+        const auto passesBefore = reader.passes.load();
+
+        switch (i % 3)
+        {
+            case 0:  PeerMouse::click (screen.window, onScreen (button (c, phaseSlot))); break;
+            case 1:  clickDisplay (c, 20); break;
+            default: clickDisplay (c, 40); break;
+        }
+
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return reader.passes > passesBefore; }, 2000)) << "click " << i;
+    }
+
+    EXPECT_EQ (reader.wrong, 0) << "of " << reader.passes << " passes";
 }
