@@ -207,7 +207,8 @@ void MicScreen::timerCallback (int timerID)
     stopTimer (longPressTimer);
     const auto c = longPressChannel;
 
-    if (c == -1)
+    // A press that slid off and was released outside ended the hold without a state change.
+    if (c == -1 || ! isHeldByArmingPress (c))
         return;
 
     // The hold has switched the phase; the release that follows must not also step the input.
@@ -367,12 +368,23 @@ void MicScreen::buttonStateChanged (juce::Button* button)
     stopTimer (longPressTimer);
 }
 
+bool MicScreen::isHeldByArmingPress (int c) const
+{
+    const auto& phase = *channelButtons[(std::size_t) (c * buttonsPerChannel + phaseSlot)];
+    return phase.isMouseButtonDown() && lastMouseDownTime() == longPressStart;
+}
+
+juce::Time MicScreen::lastMouseDownTime()
+{
+    return juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+}
+
 void MicScreen::phaseHeldDown (int c)
 {
     // One press switches the phase once, however often the pointer leaves and re-enters the
     // button meanwhile. A new press starts afresh: the mark of an earlier hold whose release
     // missed the button goes.
-    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    const auto pressTime = lastMouseDownTime();
 
     if (longPressChannel == c && pressTime == longPressStart)
         return;

@@ -634,6 +634,36 @@ TEST_F (ChannelPanel, AnIdleWindowWithARackSelectedPaintsNothing)
     EXPECT_TRUE (runMessageLoopUntil ([&] { return screen.window.paints > 0; }, 2000));
 }
 
+TEST_F (ChannelPanel, APhasePressReleasedOutsideBeforeTheHoldTimeChangesNothing)
+{
+    select (rack);
+    const int c = 4;
+    const auto& phase = button (c, phaseSlot);
+    clearDirty();
+
+    // Press, slide off and release outside, all queued at once: the panel sees them together,
+    // long before the hold time.
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto pressesBefore = mouse.getLastMouseDownTime();
+    const auto outside = screen.window.localPointToGlobal (onScreen (phase) + juce::Point<int> (0, 60));
+    realPointer (onScreen (phase), { "mousedown", "1", "mousemove", juce::String (outside.x), juce::String (outside.y),
+                                     "mouseup", "1" });
+
+    // The hold timer runs from the press until it has fired.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return mouse.getLastMouseDownTime() != pressesBefore
+                                                   && ! mouse.isDragging()
+                                                   && ! panel.isTimerRunning (MicScreen::longPressTimer); }, 3000));
+    EXPECT_EQ (value (ParamRow::phase + c), 0);
+    EXPECT_EQ (value (ParamRow::inputSelect + c), 0) << "a release outside is no click";
+    EXPECT_EQ ((int) data.clickSwallow[c], 0);
+    EXPECT_TRUE (raisedDirty().empty());
+
+    // The next click is not swallowed.
+    PeerMouse::click (screen.window, onScreen (phase));
+    EXPECT_EQ (value (ParamRow::inputSelect + c), 1);
+    EXPECT_EQ (value (ParamRow::phase + c), 0);
+}
+
 TEST_F (ChannelPanel, AnInputSelectAndEverythingItChangesAreStoredBeforeTheFlagGoesUp)
 {
     select (rack);
