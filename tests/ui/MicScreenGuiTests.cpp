@@ -1,3 +1,5 @@
+#include "helpers/BusyOnKeyDown.h"
+#include "helpers/DisplayKeys.h"
 #include "helpers/MainScreenWindow.h"
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerMouse.h"
@@ -662,6 +664,73 @@ TEST_F (ChannelPanel, APhasePressReleasedOutsideBeforeTheHoldTimeChangesNothing)
     PeerMouse::click (screen.window, onScreen (phase));
     EXPECT_EQ (value (ParamRow::inputSelect + c), 1);
     EXPECT_EQ (value (ParamRow::phase + c), 0);
+}
+
+TEST_F (ChannelPanel, EveryKeyStepIsStoredAndMarkedAlsoWhenARefreshTickIsQueuedBeforeIt)
+{
+    select (rack);
+    const int c = 5;
+    const auto row = ParamRow::lineGain + c;
+    auto& line = knob (MicScreen::lineInput, c);
+    value (ParamRow::inputSelect + c) = MicScreen::lineInput;
+    value (row) = 20;
+    tick();
+
+    PeerMouse::click (screen.window, onScreen (line));
+    ASSERT_TRUE (line.hasKeyboardFocus (false));
+    BusyOnKeyDown busy (line);
+
+    struct Case { const char* key; int step; };
+    const Case cases[] {
+        { "Up", +1 }, { "Right", +1 }, { "Prior", +1 }, { "shift+Up", +1 }, { "shift+Prior", +1 },
+        { "Down", -1 }, { "Left", -1 }, { "Next", -1 }, { "shift+Down", -1 }, { "shift+Next", -1 }, { "Down", -1 },
+    };
+
+    auto expected = 20;
+
+    for (const auto& k : cases)
+    {
+        expected += k.step;
+        clearDirty();
+        ASSERT_TRUE (DisplayKeys::type (k.key));
+
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return value (row) == expected; }, 2000)) << k.key << ": " << value (row);
+        EXPECT_EQ (raisedDirty(), dirtyAt (rack, c)) << k.key;
+    }
+
+    tick();
+    EXPECT_EQ (value (row), 19);
+    EXPECT_NEAR (line.getValue(), 19.0 / 40, 1e-9);
+    EXPECT_EQ (readout (c).getText(), "01");
+}
+
+TEST_F (ChannelPanel, EveryWheelStepIsStoredAndMarkedAlsoWhenARefreshTickIsQueuedBeforeIt)
+{
+    select (rack);
+    const int c = 1;
+    const auto row = ParamRow::micGain + c;
+    const auto& microphone = knob (MicScreen::microphoneInput, c);
+    value (row) = 30;
+    tick();
+
+    // Each notch is less than a step's share of the range, so it moves the knob by one step.
+    auto expected = 30;
+
+    for (const auto notch : { +0.05f, +0.05f, -0.05f, -0.05f, -0.05f })
+    {
+        expected += notch > 0 ? 1 : -1;
+        clearDirty();
+
+        juce::MessageManager::callAsync ([] { juce::Thread::sleep (100); });
+        juce::MessageManager::callAsync ([&, notch] { PeerMouse::wheel (screen.window, onScreen (microphone), notch); });
+
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return value (row) == expected; }, 2000)) << notch << ": " << value (row);
+        EXPECT_EQ (raisedDirty(), dirtyAt (rack, c)) << notch;
+    }
+
+    tick();
+    EXPECT_EQ (value (row), 29);
+    EXPECT_NEAR (microphone.getValue(), 29.0 / 50, 1e-9);
 }
 
 TEST_F (ChannelPanel, AnInputSelectAndEverythingItChangesAreStoredBeforeTheFlagGoesUp)
