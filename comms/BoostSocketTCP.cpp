@@ -136,7 +136,12 @@ void BoostSocketTCP::handleConnect (const ErrorCode& error)
     }
 
     // Raised last, so that a caller that sees it finds the socket fully set up.
-    connected = open;
+    {
+        const std::lock_guard<std::mutex> waitLock (connectWaitMutex);
+        connected = open;
+    }
+
+    connectionMade.notify_all();
 }
 
 void BoostSocketTCP::prepareConnectedSocket()
@@ -167,19 +172,10 @@ void BoostSocketTCP::disconnect()
     }
 }
 
-bool BoostSocketTCP::waitForConnected (std::uint32_t timeoutMs, bool fastPoll)
+bool BoostSocketTCP::waitForConnected (std::uint32_t timeoutMs)
 {
-    const auto start = Clock::now();
-    const auto pollInterval = fastPoll ? std::chrono::microseconds (10) : std::chrono::microseconds (10000);
-
-    while (! connected)
-    {
-        if (millisecondsSince (start) >= (std::int64_t) timeoutMs)
-            break;
-
-        std::this_thread::sleep_for (pollInterval);
-    }
-
+    std::unique_lock<std::mutex> lock (connectWaitMutex);
+    connectionMade.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this] { return connected.load(); });
     return connected;
 }
 
