@@ -17,7 +17,7 @@ namespace qComms
     A TCP client link on Boost.Asio for short request-and-reply exchanges with a unit.
 
     The connect and the timed read run asynchronously on the thread that runs the io_context;
-    the calling thread sleeps until the connect completes, and polls for the reply. A link is
+    the calling thread sleeps until the connect completes and until the reply arrives. A link is
     always owned by a shared pointer (create()): a pending connect holds only a weak reference,
     so its completion does nothing once the link is gone, and a pending timed read writes only
     into a record that it shares with the call, never into the caller's buffer. The io_context

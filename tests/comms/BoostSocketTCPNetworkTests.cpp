@@ -25,6 +25,10 @@ namespace
     const auto waitLowerBound = std::chrono::milliseconds (timeoutMs);
     const auto waitUpperBound = std::chrono::milliseconds (timeoutMs + 1500);
 
+    // A thread that sleeps through a wait goes to sleep about once; one that polls every 10 ms
+    // goes 250 times.
+    constexpr long maxSleepsOfOneWait = 10;
+
     /** The io_context and the one thread that runs it, as the discovery object has them. */
     struct IoThread
     {
@@ -170,7 +174,7 @@ TEST (BoostSocketTCP, WritingToANewOrClosedLinkFailsWithSocketNotOpen)
 }
 
 // Every failed connect runs the wait out, asleep: it is not noticed before the timeout, and
-// nothing wakes the waiter in between (a 10 ms poll would wake it 250 times).
+// nothing wakes the waiter in between.
 TEST (BoostSocketTCP, FailedConnectsRunTheFullWaitAsleep)
 {
     IoThread ioThread;
@@ -207,7 +211,7 @@ TEST (BoostSocketTCP, FailedConnectsRunTheFullWaitAsleep)
         SCOPED_TRACE (cases[i].address);
         EXPECT_GE (wait.duration, waitLowerBound);
         EXPECT_LT (wait.duration, waitUpperBound);
-        EXPECT_LE (wait.sleeps, 10);
+        EXPECT_LE (wait.sleeps, maxSleepsOfOneWait);
         EXPECT_FALSE (link.isConnected());
         EXPECT_EQ (link.getPeerAddress(), cases[i].peerAddressAfter);
 
@@ -286,7 +290,7 @@ TEST (BoostSocketTCP, AShortReplyThenCloseFailsWithEndOfFileAndClosesTheLink)
     expectClosed (*link);
 }
 
-// A read counts as done only once bytes arrive, so each of these runs the timeout out.
+// A read counts as done only once bytes arrive, so each of these runs the timeout out, asleep.
 TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
 {
     IoThread ioThread;
@@ -300,7 +304,8 @@ TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
         { "zero bytes asked for",    &silent,       0   },
     };
 
-    std::vector<std::future<std::pair<int, std::chrono::milliseconds>>> reads;
+    struct Read { int code; std::chrono::milliseconds duration; long sleeps; };
+    std::vector<std::future<Read>> reads;
     std::vector<std::shared_ptr<BoostSocketTCP>> links;
 
     for (const auto& c : cases)
@@ -311,18 +316,20 @@ TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
         {
             int code = 0;
             Bytes buffer (123);
-            const auto waited = timeOf ([&] { code = codeThrownBy ([&] { link->readWithTimeout (buffer.data(), size, (int) timeoutMs); }); });
-            return std::make_pair (code, waited);
+            const auto sleepsBefore = sleepsOfThisThread();
+            const auto duration = timeOf ([&] { code = codeThrownBy ([&] { link->readWithTimeout (buffer.data(), size, (int) timeoutMs); }); });
+            return Read { code, duration, sleepsOfThisThread() - sleepsBefore };
         }));
     }
 
     for (std::size_t i = 0; i < std::size (cases); ++i)
     {
         SCOPED_TRACE (cases[i].name);
-        const auto [code, waited] = reads[i].get();
-        EXPECT_EQ (code, GenericCommsBaseError::readTimeout);
-        EXPECT_GE (waited, waitLowerBound);
-        EXPECT_LT (waited, waitUpperBound);
+        const auto read = reads[i].get();
+        EXPECT_EQ (read.code, GenericCommsBaseError::readTimeout);
+        EXPECT_GE (read.duration, waitLowerBound);
+        EXPECT_LT (read.duration, waitUpperBound);
+        EXPECT_LE (read.sleeps, maxSleepsOfOneWait);
         expectClosed (*links[i]);
     }
 
