@@ -20,7 +20,7 @@ namespace StoreFile
             return juce::String (value).paddedLeft ('0', 2) + " ";
         }
 
-        /** The keys of one record, as the UTF-8 bytes that begin their lines. */
+        /** The keys and end markers of one record, as UTF-8 bytes. */
         struct RecordKeys
         {
             std::string rack, mac, data;
