@@ -19,6 +19,7 @@
 #include <random>
 #include <sstream>
 #include <sys/resource.h>
+#include <time.h>
 #include <thread>
 
 namespace
@@ -208,18 +209,25 @@ namespace
                      goalText ("at least", frameRateGoal, 1, "frames/s"), rate >= frameRateGoal);
     }
 
-    double seconds (const rusage& usage)
+    double seconds (std::int64_t wholeSeconds, std::int64_t microseconds)
     {
-        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec / 1e6
-             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
+        return (double) wholeSeconds + (double) microseconds / 1e6;
     }
 
-    /** CPU time of every thread of this process, or of the calling thread only. */
-    double cpuSeconds (int who)
+    /** CPU time of every thread of this process. */
+    double processCpuSeconds()
     {
         rusage usage {};
-        ::getrusage (who, &usage);
-        return seconds (usage);
+        ::getrusage (RUSAGE_SELF, &usage);
+        return seconds (usage.ru_utime.tv_sec, usage.ru_utime.tv_usec) + seconds (usage.ru_stime.tv_sec, usage.ru_stime.tv_usec);
+    }
+
+    /** CPU time of the calling thread. */
+    double threadCpuSeconds()
+    {
+        timespec time {};
+        ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+        return seconds (time.tv_sec, time.tv_nsec / 1000);
     }
 
     /** What `idleWakers` threads that do nothing but wake every 60 ms cost on this machine, in
@@ -234,13 +242,13 @@ namespace
             wakers.emplace_back ([&percent]
             {
                 juce::WaitableEvent event;
-                const auto before = cpuSeconds (RUSAGE_THREAD);
+                const auto before = threadCpuSeconds();
                 const auto start = Clock::now();
 
                 for (int i = 0; i < 100; ++i)
                     event.wait ((int) passMilliseconds);
 
-                percent = 100.0 * (cpuSeconds (RUSAGE_THREAD) - before)
+                percent = 100.0 * (threadCpuSeconds() - before)
                             / std::chrono::duration<double> (Clock::now() - start).count();
             });
         }
@@ -256,7 +264,7 @@ namespace
         const auto floor = wakeupFloorPercent();
         Racks racks (8);
         const int idleSeconds = 20;
-        const auto cpuBefore = cpuSeconds (RUSAGE_SELF);   // the process's threads, the link readers included
+        const auto cpuBefore = processCpuSeconds();   // the process's threads, the link readers included
         const auto start = Clock::now();
 
         for (int s = 0; s < idleSeconds; ++s)
@@ -268,7 +276,7 @@ namespace
         }
 
         const auto wall = std::chrono::duration<double> (Clock::now() - start).count();
-        const auto cpu = 100.0 * (cpuSeconds (RUSAGE_SELF) - cpuBefore) / wall;
+        const auto cpu = 100.0 * (processCpuSeconds() - cpuBefore) / wall;
         const auto goal = floor + idleCpuAboveFloor;
         printFigure ("idle CPU, 8 linked racks with 1 s polls, " + std::to_string (idleSeconds) + " s", cpu, 2,
                      "%", goalText ("at most", goal, 2, "% of one core"), cpu <= goal);
