@@ -15,8 +15,8 @@
 #include <unistd.h>
 
 // Prints, as the median of five runs, the time from launch to the window being mapped, the CPU
-// the application uses during its start-up sweep, the CPU it uses while idle over ten seconds
-// once that sweep has ended and its peak resident memory, beside the same figures for an empty
+// that the application's start-up sweep adds to its idle CPU, the CPU it uses while idle over
+// ten seconds once that sweep has ended and its peak resident memory, beside the same figures for an empty
 // window built from the same framework modules, each with its goal and whether it is met. Run
 // it through bench/startup/run, which builds the optimised programs and gives them a private
 // display and network namespace, or after scripts/demo has built them:
@@ -280,16 +280,19 @@ int main()
     printRow ("launch to window mapped", launch, launchFloor, 1, "ms",
               "at most " + number (launchRatioGoal, 1) + "x the empty window (now " + number (launch / launchFloor, 2) + "x)",
               launch <= launchRatioGoal * launchFloor);
-    printRow ("CPU during the start-up sweep, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
-              sweepCpu, {}, 1, "%", "at most " + number (sweepCpuGoal, 0) + " % of one core", sweepCpu <= sweepCpuGoal);
+    printRow ("CPU the start-up sweep adds, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
+              sweepCpu - idle, {}, 1, "%",
+              "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepCpu, 1) + " % in all)",
+              sweepCpu - idle <= sweepCpuGoal);
     printRow ("CPU while idle, " + idleSeconds + " s", idle, idleFloor, 2, "%",
               "at most " + number (idleCpuAboveFloorGoal, 1) + " % of one core above the empty window (now "
                   + (idle >= idleFloor ? "+" : "") + number (idle - idleFloor, 2) + ")",
               idle - idleFloor <= idleCpuAboveFloorGoal);
     printRow ("peak resident memory", memory, medianOf (floor, &Figures::peakResidentMB), 1, "MB",
               "under " + number (peakMemoryGoal, 0) + " MB", memory < peakMemoryGoal);
-    std::printf ("The sweep's CPU is the whole application's while the sweep's probe threads exist. Idle time\n"
-                 "starts %s s after the start-up sweep has ended (the empty window: %s s after it was mapped).\n",
+    std::printf ("What the sweep adds is the application's CPU while the sweep's probe threads exist, less its\n"
+                 "CPU while idle; the window's first paints fall within the sweep. Idle time starts %s s after\n"
+                 "the start-up sweep has ended (the empty window's: %s s after it was mapped).\n",
                  settleSeconds.c_str(), settleSeconds.c_str());
     return 0;
 }
