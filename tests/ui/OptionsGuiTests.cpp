@@ -671,7 +671,7 @@ namespace
     };
 }
 
-TEST_F (OptionsPanelWithEveryHostAnswering, ASweepThatEndsBetweenTwoTicksIsListedAtStartAfterScanNetworkAndOnExit)
+TEST_F (OptionsPanelWithEveryHostAnswering, ASweepThatEndsBetweenTwoTicksIsListedAtStartAfterScanNetworkAndWhenTheDialogCloses)
 {
     // At start: the first tick comes after the sweep has ended.
     start();
@@ -692,15 +692,26 @@ TEST_F (OptionsPanelWithEveryHostAnswering, ASweepThatEndsBetweenTwoTicksIsListe
     EXPECT_EQ (scanButton().getButtonText(), "Scan Network");
     EXPECT_EQ (scanButton().findColour (juce::TextButton::buttonColourId), juce::Colours::green);
 
-    // "Exit" right after such a sweep, before any tick: the panel takes the sweep's end in as it
-    // closes.
-    makeControllable (23);
-    PeerInput::click (button ("Scan Network"));
-    holdUntilSweepsEnded (3);
-    PeerInput::click (button ("Exit"));
-    EXPECT_EQ (racksFound().getText(), "Racks Found 4");
-    EXPECT_FALSE (options->isTimerRunning());
-    EXPECT_TRUE (setupDialogCloses());
+    // The dialog closed right after such a sweep, before any tick, by "Exit" or by Escape: the
+    // panel takes the sweep's end in as it closes.
+    struct Closing { int newUnitHost; bool escape; };
+
+    for (const auto& closing : { Closing { 23, false }, Closing { 24, true } })
+    {
+        makeControllable (closing.newUnitHost);
+        PeerInput::click (button ("Scan Network"));
+        holdUntilSweepsEnded ((std::size_t) closing.newUnitHost - 20);
+
+        if (closing.escape)
+            PeerInput::press (*options, juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            PeerInput::click (button ("Exit"));
+
+        EXPECT_TRUE (setupDialogCloses());
+        EXPECT_EQ (racksFound().getText(), "Racks Found " + juce::String (closing.newUnitHost - 19)) << closing.escape;
+        EXPECT_FALSE (options->isTimerRunning());
+        openSetupDialog();
+    }
 }
 
 // A record may name any address: 127.0.0.1, the computer's own, another host. The unit is the
