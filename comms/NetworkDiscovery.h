@@ -23,9 +23,9 @@
     non-loopback local IPv4 address, one short-lived probe thread and one link per host, all at
     once, and keeps in `devices` the records of the controllable units that answered, one per MAC
     address, each naming the address that answered in place of the one the unit sent.
-    Construction starts the first scan. The owner polls `scanIdle` and `scansEnded` and
-    copies `devices` under `devicesMutex`; destruction waits for a running scan's probes to run out their current
-    wait.
+    Construction starts the first scan. The owner polls `scanIdle` and `scansEnded` and copies
+    `devices` under `devicesMutex`; destruction waits for a running scan's probes to run out
+    their current wait.
 */
 class NetworkDiscovery
 {

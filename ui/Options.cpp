@@ -415,8 +415,8 @@ void Options::showScanState (bool scanning)
 
 void Options::followScanState()
 {
-    // The count is read first: the scan thread counts an ended scan only after it has set the
-    // idle flag, so a count that has moved always comes with the flag set.
+    // The count is read before the flag: the scan thread counts a scan only after setting the
+    // flag, so the look that sees a scan counted also sees that it has ended.
     const std::uint32_t ended = discovery->scansEnded;
     const bool idle = discovery->scanIdle;
 
