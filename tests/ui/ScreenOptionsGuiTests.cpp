@@ -1,3 +1,4 @@
+#include "ui/LabelText.h"
 #include "ui/ScreenOptions.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
@@ -290,21 +291,24 @@ TEST_F (TopBar, EditorsShowTheSelectedRackAndTheLabelCheckDecides)
     EXPECT_EQ (notesEditor (0).getText(), "close");
     EXPECT_EQ (nameEditor (0).getText(), "Channel 1");
 
-    const struct { const char* text; bool accepted; } cases[] =
+    const auto longest = juce::String::repeatedString ("a", LabelText::maxLength);
+    const struct { juce::String text; bool accepted; } cases[] =
     {
         { "Over Rack 1 top", false },
         { "Over rack 1 top", true },
         { "Rack1", true },
         { "Rack 7", false },
         { "a+b", false },
-        { "Gr\xc3\xbc\xc3\x9f", false },
+        { juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"), false },
         { "Kick (in) -_/.*", true },
         { "", true },
+        { longest, true },
+        { longest + "a", false },   // longer than a store or a label cache would read back
     };
 
     for (const auto& c : cases)
     {
-        const auto text = juce::String::fromUTF8 (c.text);
+        const auto& text = c.text;
         SCOPED_TRACE (text);
         const auto before = data.racks[4].channelName[5].get();
         edit (nameEditor (5), text);
