@@ -409,7 +409,8 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     data.selectedRack = 4;
     data.racks[4].channelName[0] = "Kick";
     data.racks[4].values[ParamRow::micGain] = 42;
-    const auto store = documents().getChildFile ("Session A.bin");
+    const auto store = documents().getChildFile ("stores").getChildFile ("Session A.bin");
+    ASSERT_TRUE (store.getParentDirectory().createDirectory());
 
     {
         ChooserAnswer answer (store);
@@ -442,7 +443,7 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     {
         ChooserAnswer answer (store);
         PeerInput::click (button ("Save"));
-        EXPECT_EQ (answer.startFolder, documents());
+        EXPECT_EQ (answer.startFolder, store.getParentDirectory());
     }
 
     EXPECT_TRUE (store.loadFileAsString().contains (StoreFile::dataKey (4) + "07 "));
@@ -450,7 +451,8 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
 
 TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
 {
-    const auto broken = documents().getChildFile ("broken.bin");
+    const auto broken = documents().getChildFile ("broken").getChildFile ("broken.bin");
+    ASSERT_TRUE (broken.getParentDirectory().createDirectory());
     ASSERT_TRUE (broken.replaceWithText ("QDX store format 1.1 \n"));
 
     {
