@@ -27,12 +27,38 @@ namespace
         return font;
     }
 
+    const juce::String storeExtension (".bin");
+
     /** Runs a file chooser of the framework; the chosen file, or nothing when cancelled. */
     juce::File choose (const juce::String& title, const juce::File& start, bool forSaving)
     {
-        juce::FileChooser chooser (title, start, "*.bin", true);
+        juce::FileChooser chooser (title, start, "*" + storeExtension, true);
         const auto chosen = forSaving ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
         return chosen ? chooser.getResult() : juce::File();
+    }
+
+    /** Asks, in the words of the framework's own chooser, whether an existing file may go. */
+    bool mayOverwrite (const juce::File& file)
+    {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                                   TRANS ("File already exists"),
+                                                   TRANS ("There's already a file called: FLNM")
+                                                       .replace ("FLNM", file.getFullPathName())
+                                                     + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
+                                                   TRANS ("Overwrite"), TRANS ("Cancel"));
+    }
+
+    /** The store that the save chooser's answer names, or nothing when the user keeps an existing
+        file. A name without an extension gets ".bin", as the macOS save panel gives it, so that
+        Load, which lists only stores, offers it; the chooser warned only about the name typed,
+        so an existing store of the longer name is asked about here. */
+    juce::File storeToSave (const juce::File& chosen)
+    {
+        if (chosen == juce::File() || chosen.getFileExtension().isNotEmpty())
+            return chosen;
+
+        const auto store = chosen.withFileExtension (storeExtension);
+        return ! store.exists() || mayOverwrite (store) ? store : juce::File();
     }
 }
 
@@ -381,7 +407,7 @@ void ScreenOptions::saveStore()
 {
     const auto start = storeLoaded ? storeFile
                                    : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    const auto chosen = choose ("Select or create a store file", start, true);
+    const auto chosen = storeToSave (choose ("Select or create a store file", start, true));
 
     if (chosen == juce::File())
         return;

@@ -45,16 +45,27 @@ namespace
     }
 
     /** Answers the next file chooser that opens, from inside its modal loop, the way a user
-        does: types the path into its file name box and presses Return twice (and confirms an
-        overwrite). Remembers the title and the folder that the chooser opened in. */
+        does: once the chooser has listed its folder, types the path into its file name box and
+        presses Return twice. Answers every question about an overwrite that follows with the
+        given key (Return overwrites, Escape keeps the file), and closes with Escape a chooser
+        that is still open after that. Remembers the title, the folder that the chooser opened
+        in, the files that it listed there and the overwrite questions. */
     class ChooserAnswer : private juce::Timer
     {
     public:
-        explicit ChooserAnswer (juce::File answerToGive) : answer (std::move (answerToGive))   { startTimer (20); }
+        explicit ChooserAnswer (juce::File answerToGive,
+                                juce::KeyPress overwriteAnswerToGive = juce::KeyPress (juce::KeyPress::returnKey))
+            : answer (std::move (answerToGive)), overwriteAnswer (overwriteAnswerToGive)
+        {
+            startTimer (20);
+        }
+
         ~ChooserAnswer() override   { stopTimer(); }
 
         juce::String title;
         juce::File startFolder;
+        juce::Array<juce::File> listed;
+        juce::StringArray overwriteQuestions;
         bool answered = false;
 
     private:
@@ -62,14 +73,30 @@ namespace
         {
             if (auto* overwrite = modalWindow<juce::AlertWindow>(); overwrite != nullptr && answered)
             {
-                PeerInput::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
+                overwriteQuestions.add (overwrite->getName());
+                PeerInput::press (*overwrite, overwriteAnswer);
                 return;
             }
 
             auto* box = modalWindow<juce::FileChooserDialogBox>();
 
-            if (box == nullptr || answered)
+            if (box == nullptr)
                 return;
+
+            if (answered)
+            {
+                PeerInput::press (*box, juce::KeyPress (juce::KeyPress::escapeKey));
+                return;
+            }
+
+            auto* shown = find<juce::DirectoryContentsDisplayComponent> (*box, [] (auto&) { return true; });
+            const auto& contents = shown->directoryContentsList;
+
+            if (contents.isStillLoading())
+                return;
+
+            for (int i = 0; i < contents.getNumFiles(); ++i)
+                listed.add (contents.getFile (i));
 
             answered = true;
             title = box->getName();
@@ -85,6 +112,7 @@ namespace
         }
 
         juce::File answer;
+        juce::KeyPress overwriteAnswer;
     };
 
     class TopBar : public MessageLoopTest
@@ -438,15 +466,66 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     EXPECT_EQ (nameEditor (0).getText(), "Kick");
     EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nSession A");
 
-    // The next save starts at the saved store, and overwrites it after asking.
+    // The next save starts at the saved store, and overwrites it after asking once.
     data.racks[4].values[ParamRow::micGain] = 7;
     {
         ChooserAnswer answer (store);
         PeerInput::click (button ("Save"));
         EXPECT_EQ (answer.startFolder, store.getParentDirectory());
+        EXPECT_EQ (answer.overwriteQuestions, juce::StringArray ("File already exists"));
     }
 
     EXPECT_TRUE (store.loadFileAsString().contains (StoreFile::dataKey (4) + "07 "));
+}
+
+TEST_F (TopBar, AStoreNamedWithoutExtensionIsSavedAsABinFileThatLoadOffers)
+{
+    assignThreeUnits();
+    data.selectedRack = 4;
+    data.racks[4].values[ParamRow::micGain] = 42;
+    const auto typed = documents().getChildFile ("session1");
+    const auto store = documents().getChildFile ("session1.bin");
+
+    {
+        ChooserAnswer answer (typed);
+        PeerInput::click (button ("Save"));
+        ASSERT_TRUE (answer.answered);
+        EXPECT_TRUE (answer.overwriteQuestions.isEmpty());
+    }
+
+    EXPECT_FALSE (typed.exists());
+    EXPECT_EQ (store.loadFileAsString(), StoredText::toBytes (StoreFile::write (data)).toString());
+    EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nsession1");
+
+    {
+        ChooserAnswer answer (store);
+        PeerInput::click (button ("Load"));
+        EXPECT_TRUE (answer.listed.contains (store)) << "Load offers the saved store";
+    }
+
+    // The same name again names the existing store: it goes only when the user says so.
+    const struct { juce::KeyPress answer; int savedGain; } cases[] =
+    {
+        { juce::KeyPress (juce::KeyPress::escapeKey), 42 },
+        { juce::KeyPress (juce::KeyPress::returnKey), 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.savedGain);
+        data.racks[4].values[ParamRow::micGain] = 7;
+        {
+            ChooserAnswer answer (typed, c.answer);
+            PeerInput::click (button ("Save"));
+            EXPECT_EQ (answer.overwriteQuestions, juce::StringArray ("File already exists"));
+        }
+
+        data.racks[4].values[ParamRow::micGain] = 0;
+        ChooserAnswer answer (store);
+        PeerInput::click (button ("Load"));
+        EXPECT_EQ (data.racks[4].values[ParamRow::micGain], c.savedGain);
+        EXPECT_FALSE (typed.exists());
+    }
 }
 
 TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
