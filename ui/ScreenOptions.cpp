@@ -29,6 +29,23 @@ namespace
 
     const juce::String storeExtension (".bin");
 
+    /** Draws the main screen again, once a window of the framework that lay over it has gone.
+        On X11 the framework destroys such a window and then waits for the server, which takes
+        the main window's exposure events off the connection unread: nothing dispatches them
+        before the next input, and the main window goes on showing the closed window. The paint
+        that this asks for comes from the message loop, after the window has been destroyed. */
+    void redraw (juce::Component* mainScreen)
+    {
+        mainScreen->repaint();
+    }
+
+    /** The same, for a window that the framework closes and deletes by itself later on. */
+    juce::ModalComponentManager::Callback* redrawWhenClosed (juce::Component* mainScreen)
+    {
+        return juce::ModalCallbackFunction::forComponent (+[] (int, juce::Component* screen) { redraw (screen); },
+                                                          mainScreen);
+    }
+
     /** Runs a file chooser of the framework; the chosen file, or nothing when cancelled. */
     juce::File choose (const juce::String& title, const juce::File& start, bool forSaving)
     {
@@ -331,7 +348,7 @@ void ScreenOptions::openSetup()
     setup.useNativeTitleBar = false;
     setup.resizable = false;
     setup.useBottomRightCornerResizer = false;
-    setup.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (setup.launchAsync(), redrawWhenClosed (mainScreen));
 }
 
 void ScreenOptions::closeSetup()
@@ -390,7 +407,8 @@ void ScreenOptions::checkLabel (juce::Label& editor, bool isName, int channel)
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, invalidTitle, invalidText, "OK");
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, invalidTitle, invalidText, "OK",
+                                            nullptr, redrawWhenClosed (mainScreen));
     editor.setText (stored.get(), juce::dontSendNotification);
 }
 
@@ -408,6 +426,7 @@ void ScreenOptions::saveStore()
     const auto start = storeLoaded ? storeFile
                                    : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
     const auto chosen = storeToSave (choose ("Select or create a store file", start, true));
+    redraw (mainScreen);
 
     if (chosen == juce::File())
         return;
@@ -425,6 +444,7 @@ void ScreenOptions::loadStore()
 {
     const auto chosen = choose ("Select a store to load",
                                 juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), false);
+    redraw (mainScreen);
 
     if (chosen == juce::File())
         return;

@@ -9,6 +9,12 @@
 #include "helpers/PixelTools.h"
 #include "helpers/UnwritableFolder.h"
 
+#if JUCE_LINUX
+ #include "helpers/MainScreenWindow.h"
+ #include "helpers/RunningApp.h"
+ #include "helpers/X11Display.h"
+#endif
+
 // The top bar in a window of its own, driven by mouse and key events sent to the window's peer.
 namespace
 {
@@ -46,10 +52,11 @@ namespace
 
     /** Answers the next file chooser that opens, from inside its modal loop, the way a user
         does: once the chooser has listed its folder, types the path into its file name box and
-        presses Return twice. Answers every question about an overwrite that follows with the
-        given key (Return overwrites, Escape keeps the file), and closes with Escape a chooser
-        that is still open after that. Remembers the title, the folder that the chooser opened
-        in, the files that it listed there and the overwrite questions. */
+        presses Return twice (or, for an empty answer, clicks "Cancel"). Answers every question
+        about an overwrite that follows with the given key (Return overwrites, Escape keeps the
+        file), and clicks "Cancel" in a chooser that is still open once a file was kept.
+        Remembers the title, the folder that the chooser opened in, the files that it listed
+        there and the overwrite questions. */
     class ChooserAnswer : private juce::Timer
     {
     public:
@@ -74,6 +81,7 @@ namespace
             if (auto* overwrite = modalWindow<juce::AlertWindow>(); overwrite != nullptr && answered)
             {
                 overwriteQuestions.add (overwrite->getName());
+                keptFile = overwriteAnswer.isKeyCode (juce::KeyPress::escapeKey);
                 PeerInput::press (*overwrite, overwriteAnswer);
                 return;
             }
@@ -83,11 +91,11 @@ namespace
             if (box == nullptr)
                 return;
 
+            if (keptFile)
+                return cancel (*box);
+
             if (answered)
-            {
-                PeerInput::press (*box, juce::KeyPress (juce::KeyPress::escapeKey));
                 return;
-            }
 
             auto* shown = find<juce::DirectoryContentsDisplayComponent> (*box, [] (auto&) { return true; });
             const auto& contents = shown->directoryContentsList;
@@ -102,6 +110,10 @@ namespace
             title = box->getName();
             auto* browser = find<juce::FileBrowserComponent> (*box, [] (auto&) { return true; });
             startFolder = browser->getRoot();
+
+            if (answer == juce::File())
+                return cancel (*box);
+
             auto* nameBox = find<juce::TextEditor> (*browser, [&] (auto& e) { return e.getParentComponent() == browser; });
 
             PeerInput::click (*nameBox);
@@ -111,8 +123,14 @@ namespace
             PeerInput::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
         }
 
+        static void cancel (juce::FileChooserDialogBox& box)
+        {
+            PeerInput::click (*find<juce::TextButton> (box, [] (auto& b) { return b.getButtonText() == "Cancel"; }));
+        }
+
         juce::File answer;
         juce::KeyPress overwriteAnswer;
+        bool keptFile = false;
     };
 
     class TopBar : public MessageLoopTest
@@ -627,3 +645,106 @@ TEST_F (TopBar, SetupShowsTheSameNetworkPanelEachTimeAndClosesWithThePanel)
     EXPECT_EQ (setupDialog(), nullptr);
     runMessageLoop (50);
 }
+
+#if JUCE_LINUX
+namespace
+{
+    /** The real main window, whose pixels the test reads from the display, and the windows that
+        its top bar opens over it, with the start-up scan over (while a scan runs the Setup
+        dialog's "Exit" does nothing). */
+    class WindowsOverTheMainWindow : public MessageLoopTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (display.isOpen());
+            auto& panel = screen.find<ScreenOptions>().networkPanel();
+            panel.startTimer (Options::scanPollMs);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return ! panel.isTimerRunning(); }, 10000));
+        }
+
+        /** What the display shows of the main window. */
+        juce::Image shown() const
+        {
+            return display.capture ((X11Display::WindowId) screen.window.getPeer()->getNativeHandle());
+        }
+
+        /** True when both pictures agree below the top row of buttons, where each window lies
+            (the button that the peer's pointer was left on looks hovered). */
+        static bool same (const juce::Image& a, const juce::Image& b)
+        {
+            const juce::Point<int> belowTheButtons (0, 30);
+            return PixelTools::largestDifference (a, belowTheButtons, b, belowTheButtons,
+                                                  { a.getWidth(), a.getHeight() - belowTheButtons.y }) == 0;
+        }
+
+        template <typename WindowType>
+        static bool waitForModal (bool shown)
+        {
+            return runMessageLoopUntil ([&] { return (modalWindow<WindowType>() != nullptr) == shown; }, 2000);
+        }
+
+        template <typename Type>
+        Type& child (const juce::String& text) const
+        {
+            return screen.find<Type> ([&] (const Type& c) { return c.getName() == text; });
+        }
+
+        void openSetup()
+        {
+            PeerMouse::click (screen.window, screen.centreOf (child<juce::TextButton> ("Setup")));
+            ASSERT_TRUE (waitForModal<juce::DialogWindow> (true));
+        }
+
+        MainScreenWindow screen;
+        X11Display display;
+    };
+}
+
+TEST_F (WindowsOverTheMainWindow, EveryClosedWindowGivesTheMainWindowItsOwnPictureBack)
+{
+    // The pointer lies in a corner of the display, outside the window, until the last case:
+    // no input reaches the window after a window over it has gone.
+    const struct { const char* way; std::function<void()> openAndClose; } cases[] =
+    {
+        { "a store chooser cancelled", [&]
+            {
+                ChooserAnswer cancel ({});
+                PeerMouse::click (screen.window, screen.centreOf (child<juce::TextButton> ("Load")));
+                ASSERT_TRUE (cancel.answered);
+            } },
+        { "the box of a refused name closed", [&]
+            {
+                PeerInput::click (child<juce::Label> ("newChName 0"));
+                PeerInput::type (screen.window, "a+b");
+                PeerInput::press (screen.window, juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (waitForModal<juce::AlertWindow> (true));
+                PeerInput::press (*modalWindow<juce::AlertWindow>(), juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (waitForModal<juce::AlertWindow> (false));
+            } },
+        { "Setup closed with a click on Exit", [&]
+            {
+                openSetup();
+                auto* dialog = modalWindow<juce::DialogWindow>();
+                const auto* exit = find<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Exit"; });
+                const auto at = exit->getScreenBounds().getCentre();
+                RunningApp::xdotool ({ "mousemove", "--sync", std::to_string (at.x), std::to_string (at.y) });
+                RunningApp::xdotool ({ "click", "1" });
+                ASSERT_TRUE (waitForModal<juce::DialogWindow> (false));
+            } },
+    };
+
+    screen.rackData().selectedRack = 0;   // so that the name editors take edits
+    RunningApp::xdotool ({ "mousemove", "0", "0" });
+    juce::Image before;   // the window's own picture: once it stays the same for 100 ms
+    ASSERT_TRUE (runMessageLoopUntil ([&] { before = shown(); runMessageLoop (100); return same (shown(), before); }, 3000));
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.way);
+        c.openAndClose();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return same (shown(), before); }, 3000))
+            << "the window shows what it showed before";
+    }
+}
+#endif
