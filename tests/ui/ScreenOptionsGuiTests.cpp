@@ -678,6 +678,14 @@ namespace
                                                   { a.getWidth(), a.getHeight() - belowTheButtons.y }) == 0;
         }
 
+        /** The window's picture, once it stays the same for 100 ms. */
+        juce::Image steadyPicture() const
+        {
+            juce::Image picture;
+            EXPECT_TRUE (runMessageLoopUntil ([&] { picture = shown(); runMessageLoop (100); return same (shown(), picture); }, 3000));
+            return picture;
+        }
+
         template <typename WindowType>
         static bool waitForModal (bool shown)
         {
@@ -734,10 +742,20 @@ TEST_F (WindowsOverTheMainWindow, EveryClosedWindowGivesTheMainWindowItsOwnPictu
             } },
     };
 
-    screen.rackData().selectedRack = 0;   // so that the name editors take edits
+    // Rack 0 is selected, so that the name editors take edits; the window's own picture is the
+    // one that shows it: drawn after the panels' ticks that follow the selection.
     RunningApp::xdotool ({ "mousemove", "0", "0" });
-    juce::Image before;   // the window's own picture: once it stays the same for 100 ms
-    ASSERT_TRUE (runMessageLoopUntil ([&] { before = shown(); runMessageLoop (100); return same (shown(), before); }, 3000));
+    const auto withoutRack = steadyPicture();
+    auto& data = screen.rackData();
+    auto& nameEditor = child<juce::Label> ("newChName 0");
+    data.selectedRack = 0;
+    data.refreshViews = 1;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+    {
+        return data.refreshViews == 0 && nameEditor.getText() == data.racks[0].channelName[0].get()
+            && ! same (shown(), withoutRack);
+    }, 3000));
+    const auto before = steadyPicture();
 
     for (const auto& c : cases)
     {
