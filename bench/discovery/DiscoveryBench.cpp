@@ -9,6 +9,7 @@
 //   scripts/isolated build/release/bench/discovery/qdx_bench_discovery
 
 #include "comms/NetworkDiscovery.h"
+#include "helpers/TableOutput.h"
 #include "helpers/UnitsNetwork.h"
 
 #include <atomic>
@@ -18,9 +19,7 @@
 #include <iostream>
 #include <thread>
 
-#include <fcntl.h>
 #include <time.h>
-#include <unistd.h>
 
 namespace
 {
@@ -196,61 +195,48 @@ namespace
         return text;
     }
 
-    void printRow (std::FILE* table, const char* figure, const std::string& measured,
-                   const std::string& goal, const char* verdict)
+    void printRow (const char* figure, const std::string& measured, const std::string& goal, const char* verdict)
     {
-        std::fprintf (table, "  %-24s %10s   %-34s %s\n", figure, measured.c_str(), goal.c_str(), verdict);
+        char row[160];
+        std::snprintf (row, sizeof (row), "  %-24s %10s   %-34s %s\n", figure, measured.c_str(), goal.c_str(), verdict);
+        std::cout << row;
     }
 
-    void printGoalRow (std::FILE* table, const char* figure, const std::string& measured,
-                       const std::string& goal, bool met)
+    void printGoalRow (const char* figure, const std::string& measured, const std::string& goal, bool met)
     {
-        printRow (table, figure, measured, goal, met ? "met" : "not met");
+        printRow (figure, measured, goal, met ? "met" : "not met");
     }
 
-    void printSweep (std::FILE* table, const Figures& f)
+    void printSweep (const Figures& f)
     {
         const auto cpuPercent = 100.0 * f.sweepCpuSeconds / f.sweepSeconds;
 
-        std::fprintf (table, "\nSweep of the private /24 (253 hosts), %d units answering\n", f.units);
-        printRow (table, "figure", "measured", "goal", "verdict");
-        printGoalRow (table, "units found", std::to_string (f.found), "all " + std::to_string (f.units),
+        std::cout << "\nSweep of the private /24 (253 hosts), " << f.units << " units answering\n";
+        printRow ("figure", "measured", "goal", "verdict");
+        printGoalRow ("units found", std::to_string (f.found), "all " + std::to_string (f.units),
                       f.found == (std::size_t) f.units);
-        printGoalRow (table, "sweep time", formatted ("%.2f s", f.sweepSeconds),
+        printGoalRow ("sweep time", formatted ("%.2f s", f.sweepSeconds),
                       formatted ("%.1f to %.1f s (one connect wait)", shortestSweepSeconds, longestSweepSeconds),
                       f.sweepSeconds >= shortestSweepSeconds && f.sweepSeconds <= longestSweepSeconds);
-        printGoalRow (table, "CPU of the sweep", formatted ("%.1f %%", cpuPercent),
+        printGoalRow ("CPU of the sweep", formatted ("%.1f %%", cpuPercent),
                       formatted ("at most %.0f %% of one core", mostSweepCpuPercent), cpuPercent <= mostSweepCpuPercent);
-        printRow (table, "peak threads", std::to_string (f.peakThreads), "no goal (one thread per probe)", "-");
-        printRow (table, "peak resident memory", formatted ("%.1f MB", (double) f.peakResidentKb / 1024.0), "no goal", "-");
-        printRow (table, "nmap -sT -Pn -p 51000", formatted ("%.2f s", f.nmapSeconds), "no goal (for comparison)", "-");
-        printRow (table, "sweep time / nmap time", formatted ("%.2f", f.sweepSeconds / f.nmapSeconds), "no goal", "-");
+        printRow ("peak threads", std::to_string (f.peakThreads), "no goal (one thread per probe)", "-");
+        printRow ("peak resident memory", formatted ("%.1f MB", (double) f.peakResidentKb / 1024.0), "no goal", "-");
+        printRow ("nmap -sT -Pn -p 51000", formatted ("%.2f s", f.nmapSeconds), "no goal (for comparison)", "-");
+        printRow ("sweep time / nmap time", formatted ("%.2f", f.sweepSeconds / f.nmapSeconds), "no goal", "-");
     }
 
-    /** The scan prints a line per network interface on standard output; the table goes to a
-        copy of it taken before that is sent to /dev/null. */
-    std::FILE* tableBesideSilencedOutput()
-    {
-        std::fflush (stdout);
-        auto* table = fdopen (dup (STDOUT_FILENO), "w");
-        const int nowhere = open ("/dev/null", O_WRONLY);
-        dup2 (nowhere, STDOUT_FILENO);
-        close (nowhere);
-        return table;
-    }
 }
 
 int main()
 {
     try
     {
-        auto* table = tableBesideSilencedOutput();
+        // The scan prints a line per network interface; only the table reaches the output.
+        const TableOutput table;
 
         for (int count : { 0, 8, 64 })
-        {
-            printSweep (table, measure (count));
-            std::fflush (table);
-        }
+            printSweep (measure (count));
 
         return 0;
     }
