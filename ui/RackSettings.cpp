@@ -182,13 +182,31 @@ namespace RackSettings
         return file().getSiblingFile (file().getFileName() + ".unreadable");
     }
 
-    void setAsideUnreadable()
+    bool setAsideUnreadable()
     {
         const auto settings = file();
 
         if (settings.existsAsFile()
              && ! (isPlainFileWithinBound (settings) && isReadable (settings.loadFileAsString())))
-            settings.moveFileTo (unreadableFile());
+            return settings.moveFileTo (unreadableFile());
+
+        return true;
+    }
+
+    bool open (juce::ApplicationProperties& settings)
+    {
+        migrate();
+
+        if (! setAsideUnreadable())
+            return false;
+
+        settings.setStorageParameters (options());
+        return true;
+    }
+
+    bool isOpen (const juce::ApplicationProperties& settings)
+    {
+        return settings.getStorageParameters().applicationName.isNotEmpty();
     }
 
     std::int32_t lockStateOf (const juce::String& value)

@@ -47,8 +47,18 @@ namespace RackSettings
 
     /** Moves a settings file that is not readable (or not a plain file of at most maxFileBytes)
         to unreadableFile(), replacing one left there before, so that the run starts as without a
-        settings file and the user still has the file. */
-    void setAsideUnreadable();
+        settings file and the user still has the file. False when such a file is still in place
+        because it could not be moved: then it must not reach the framework's reader. */
+    bool setAsideUnreadable();
+
+    /** Gives the settings file to the framework as the top bar does when it is built: copies an
+        older file in, sets an unreadable one aside and sets the storage parameters. False, and
+        no storage parameters set, when an unreadable file could not be set aside: that run
+        neither reads nor writes the settings file, which stays as the user left it. */
+    bool open (juce::ApplicationProperties& settings);
+
+    /** True when open() has given the settings file to the framework. */
+    bool isOpen (const juce::ApplicationProperties& settings);
 
     /** The lock state that a "Lock" value stands for: its first character, "1" for on;
         anything else is off. */

@@ -137,15 +137,14 @@ ScreenOptions::~ScreenOptions()
         notesEditors[i].reset();
     }
 
-    RackSettings::write (*rackData, *appSettings.getUserSettings());
+    if (RackSettings::isOpen (appSettings))
+        RackSettings::write (*rackData, *appSettings.getUserSettings());
 }
 
 void ScreenOptions::readSettings()
 {
-    RackSettings::migrate();
-    RackSettings::setAsideUnreadable();
-    appSettings.setStorageParameters (RackSettings::options());
-    RackSettings::read (*appSettings.getUserSettings(), *rackData);
+    if (RackSettings::open (appSettings))
+        RackSettings::read (*appSettings.getUserSettings(), *rackData);
 }
 
 void ScreenOptions::addTopButton (std::unique_ptr<juce::TextButton>& button, const juce::String& text,

@@ -173,11 +173,10 @@ namespace
     /** What the top bar does with the settings file when it is built. */
     void readSettings (RackData& data)
     {
-        RackSettings::migrate();
-        RackSettings::setAsideUnreadable();
         juce::ApplicationProperties settings;
-        settings.setStorageParameters (RackSettings::options());
-        RackSettings::read (*settings.getUserSettings(), data);
+
+        if (RackSettings::open (settings))
+            RackSettings::read (*settings.getUserSettings(), data);
     }
 
     void benchSettings()

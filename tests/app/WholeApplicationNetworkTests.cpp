@@ -232,6 +232,30 @@ TEST (WholeApplication, StartsWithASettingsFileTheXmlReaderWouldCrashOnAndKeepsI
     }
 }
 
+TEST (WholeApplication, StartsWithASettingsFileTheXmlReaderWouldCrashOnThatCannotBeSetAsideAndLeavesIt)
+{
+    const juce::String text = "<PROPERTIES>" + juce::String::repeatedString ("<VALUE>", 60000) + "</PROPERTIES>";
+    Home home;
+    const auto settings = home.settingsFile();
+    ASSERT_TRUE (settings.getParentDirectory().createDirectory());
+    ASSERT_TRUE (settings.replaceWithText (text));
+
+    // A folder that holds a file stands where the file would be set aside: no move can replace
+    // it, whatever the rights of this process.
+    const auto blocked = settings.getSiblingFile (settings.getFileName() + ".unreadable");
+    ASSERT_TRUE (blocked.createDirectory());
+    ASSERT_TRUE (blocked.getChildFile ("kept").replaceWithText ("x"));
+
+    {
+        RunningApp app (home.folder);
+        ASSERT_TRUE (app.isStarted()) << app.process().errorOutput();
+        expectCleanExit (app);
+    }
+
+    EXPECT_EQ (settings.loadFileAsString(), text) << "neither read nor written over";
+    EXPECT_TRUE (blocked.getChildFile ("kept").existsAsFile());
+}
+
 TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
 {
    #if defined (__SANITIZE_THREAD__)
