@@ -4,6 +4,7 @@
 #include "helpers/PeerInput.h"
 #include "helpers/UnitsNetwork.h"
 #include "comms/RackComms.h"
+#include "comms/RackMessage.h"
 #include "ui/RenameDeviceScreen.h"
 
 #include <algorithm>
@@ -214,6 +215,15 @@ namespace
         {
             const auto lines = units->log (UnitsNetwork::address (host));
             return (std::size_t) std::count_if (lines.begin(), lines.end(), [&] (const auto& l) { return l.kind == kind; });
+        }
+
+        /** The link-start messages that reached the unit. */
+        std::size_t linkStarts (int host)
+        {
+            const auto message = RackMessage::linkStart();
+            const std::vector<std::uint8_t> linkStart (message.begin(), message.end());
+            const auto frames = units->frames (UnitsNetwork::address (host));
+            return (std::size_t) std::count_if (frames.begin(), frames.end(), [&] (const auto& f) { return f.payload() == linkStart; });
         }
 
         UnitsNetwork network;
@@ -556,11 +566,15 @@ TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksTh
     rackData.savedMac[0] = macOf (20);
     rackData.savedMac[1] = macOf (21);
     start ({ unit (20, "Rack 1"), unit (21, "Rack 2") }, { 20, 21 });
-    std::array<std::unique_ptr<RackComms>, 2> rackThreads { std::make_unique<RackComms> (&rackData, 0),
-                                                            std::make_unique<RackComms> (&rackData, 1) };
     showOnDesktop();
     waitForScanEnd();
     ASSERT_EQ (rackData.controlledCount, 2);
+
+    // Every refresh of the scan relinks the assigned units, so how often they were linked
+    // during it depends on how the scan's refreshes fall within the threads' start delay.
+    // Started now, after the last refresh of the scan, each thread links its unit once.
+    std::array<std::unique_ptr<RackComms>, 2> rackThreads { std::make_unique<RackComms> (&rackData, 0),
+                                                            std::make_unique<RackComms> (&rackData, 1) };
 
     const auto slotOf = [this] (int host)
     {
@@ -572,12 +586,14 @@ TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksTh
     };
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { return linked (20) && linked (21); }, 8000));
-    const auto opensBefore = linesOfKind ("open", 20);
+    ASSERT_EQ (linesOfKind ("open", 20), 1u);
+    ASSERT_EQ (linesOfKind ("open", 21), 1u);
 
-    // Unticking one unit drops its link; the refresh links the other one again.
+    // Unticking one unit drops its link; the refresh links the other one again, up to the
+    // link-start message.
     PeerInput::click (toggle (positionOf ("Rack 2")));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("close", 21) == 1; }, 3000));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == opensBefore + 1 && linked (20); }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == 2 && linkStarts (20) == 2; }, 3000));
     EXPECT_EQ (linesOfKind ("open", 21), 1u);
     // The unit sees the close as the link shuts down; its lamp goes dark right after that.
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ! linked (21); }, 1000));
