@@ -101,10 +101,7 @@ namespace
         const auto start = Clock::now();
         NetworkDiscovery discovery;
 
-        while (discovery.scanIdle)                 // until the scan thread has begun
-            std::this_thread::sleep_for (std::chrono::microseconds (100));
-
-        while (! discovery.scanIdle)
+        while (! discovery.scanIdle)               // the scan runs from construction
             std::this_thread::sleep_for (std::chrono::microseconds (100));
 
         figures.sweepSeconds = secondsSince (start);
