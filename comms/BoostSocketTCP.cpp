@@ -6,7 +6,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <thread>
 #include <vector>
 
 namespace qComms
@@ -14,14 +13,6 @@ namespace qComms
 
 namespace
 {
-    using Clock = std::chrono::steady_clock;
-
-    std::int64_t millisecondsSince (Clock::time_point start)
-    {
-        const auto elapsed = std::chrono::duration_cast<std::chrono::microseconds> (Clock::now() - start);
-        return elapsed.count() / 1000;
-    }
-
     // Boost's read and write templates give a pointer parameter the default 0, which the
     // project's warning flags would report at every call.
    #pragma GCC diagnostic push
@@ -61,12 +52,41 @@ namespace
     own buffer and publishes its outcome here, so it may outlive the call that started it. */
 struct BoostSocketTCP::TimedRead
 {
+    struct Outcome
+    {
+        ErrorCode error;
+        std::size_t transferred = 0;
+    };
+
     explicit TimedRead (std::size_t size) : data (size) {}
+
+    /** Called once by the operation when it has ended; wakes the call. */
+    void publish (const Outcome& finalOutcome)
+    {
+        {
+            const std::lock_guard<std::mutex> lock (mutex);
+            outcome = finalOutcome;
+        }
+
+        ended.notify_all();
+    }
+
+    /** Sleeps until bytes have arrived or timeoutMs has passed. A read that ends without a
+        byte (the peer closes without answering) does not end the wait. */
+    Outcome waitForBytes (int timeoutMs)
+    {
+        std::unique_lock<std::mutex> lock (mutex);
+        ended.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this] { return outcome.transferred != 0; });
+        return outcome;
+    }
 
     std::vector<std::uint8_t> data;
     std::size_t filled = 0;                  // touched by the operation only
-    ErrorCode error;                         // written before transferred is published
-    std::atomic<std::size_t> transferred { 0 };
+
+private:
+    std::mutex mutex;
+    std::condition_variable ended;
+    Outcome outcome;
 };
 
 //==============================================================================
@@ -136,7 +156,12 @@ void BoostSocketTCP::handleConnect (const ErrorCode& error)
     }
 
     // Raised last, so that a caller that sees it finds the socket fully set up.
-    connected = open;
+    {
+        const std::lock_guard<std::mutex> waitLock (connectWaitMutex);
+        connected = open;
+    }
+
+    connectionMade.notify_all();
 }
 
 void BoostSocketTCP::prepareConnectedSocket()
@@ -167,19 +192,10 @@ void BoostSocketTCP::disconnect()
     }
 }
 
-bool BoostSocketTCP::waitForConnected (std::uint32_t timeoutMs, bool fastPoll)
+bool BoostSocketTCP::waitForConnected (std::uint32_t timeoutMs)
 {
-    const auto start = Clock::now();
-    const auto pollInterval = fastPoll ? std::chrono::microseconds (10) : std::chrono::microseconds (10000);
-
-    while (! connected)
-    {
-        if (millisecondsSince (start) >= (std::int64_t) timeoutMs)
-            break;
-
-        std::this_thread::sleep_for (pollInterval);
-    }
-
+    std::unique_lock<std::mutex> lock (connectWaitMutex);
+    connectionMade.wait_for (lock, std::chrono::milliseconds (timeoutMs), [this] { return connected.load(); });
     return connected;
 }
 
@@ -231,23 +247,14 @@ int BoostSocketTCP::timedRead (void* buffer, int numBytes, int timeoutMs)
     auto record = std::make_shared<TimedRead> ((std::size_t) numBytes);
     startReadPart (record);
 
-    // A read counts as finished only once bytes have arrived: one that fails before its first
-    // byte (the peer closes without answering) runs out the timeout.
-    for (const auto start = Clock::now(); millisecondsSince (start) < timeoutMs; )
-    {
-        if (record->transferred.load() != 0)
-            break;
-
-        std::this_thread::sleep_for (std::chrono::microseconds (100));
-    }
-
-    const auto received = record->transferred.load();
+    const auto outcome = record->waitForBytes (timeoutMs);
+    const auto received = outcome.transferred;
 
     if (received == 0)
         throw GenericCommsBaseError (GenericCommsBaseError::readTimeout);   // the disconnect cancels the read
 
-    if (record->error)
-        throw boost::system::system_error (record->error);
+    if (outcome.error)
+        throw boost::system::system_error (outcome.error);
 
     if (received != (std::size_t) numBytes)
         throw GenericCommsBaseError (GenericCommsBaseError::wrongSizedData);
@@ -293,8 +300,8 @@ void BoostSocketTCP::handleTimedRead (const std::weak_ptr<BoostSocketTCP>& weakL
             if (link->continueTimedRead (record))
                 return;
 
-    record->error = (error || complete) ? error : boost::asio::error::make_error_code (boost::asio::error::operation_aborted);
-    record->transferred.store (record->filled);
+    record->publish ({ (error || complete) ? error : boost::asio::error::make_error_code (boost::asio::error::operation_aborted),
+                       record->filled });
 }
 
 //==============================================================================

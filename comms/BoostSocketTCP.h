@@ -5,7 +5,9 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 
 namespace qComms
 {
@@ -15,10 +17,11 @@ namespace qComms
     A TCP client link on Boost.Asio for short request-and-reply exchanges with a unit.
 
     The connect and the timed read run asynchronously on the thread that runs the io_context;
-    the calling thread waits by polling. A link is always owned by a shared pointer (create()):
-    a pending connect holds only a weak reference, so its completion does nothing once the link
-    is gone, and a pending timed read writes only into a record that it shares with the call,
-    never into the caller's buffer. The io_context must outlive every link made on it.
+    the calling thread sleeps until the connect completes and until the reply arrives. A link is
+    always owned by a shared pointer (create()): a pending connect holds only a weak reference,
+    so its completion does nothing once the link is gone, and a pending timed read writes only
+    into a record that it shares with the call, never into the caller's buffer. The io_context
+    must outlive every link made on it.
 */
 class BoostSocketTCP : public GenericCommsUnbuffered,
                        public std::enable_shared_from_this<BoostSocketTCP>
@@ -46,9 +49,9 @@ public:
         within timeoutMs (ReadTimeout when nothing arrived). */
     virtual int readWithTimeout (void* buffer, int numBytes, int timeoutMs);
 
-    /** Polls the connected flag every 10 microseconds (fastPoll) or 10 milliseconds until it
-        is set or timeoutMs has passed, and returns it. */
-    bool waitForConnected (std::uint32_t timeoutMs, bool fastPoll);
+    /** Sleeps until a connect has completed on an open socket or timeoutMs has passed, and
+        returns the connected flag. A failed connect does not end the wait. */
+    bool waitForConnected (std::uint32_t timeoutMs);
 
     //==============================================================================
     /** The local address text while connected, else "not Connected". */
@@ -78,6 +81,12 @@ private:
     std::shared_ptr<boost::asio::ip::tcp::socket> socket;
     std::shared_ptr<boost::asio::ip::tcp::endpoint> endpoint;
     std::string statusText { notConnectedText };
+
+    // The connect completion raises the connected flag under this lock and then wakes
+    // waitForConnected, which checks the flag under it: the wake-up cannot fall between the
+    // waiter's check and its sleep.
+    std::mutex connectWaitMutex;
+    std::condition_variable connectionMade;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (BoostSocketTCP)
 };

@@ -169,29 +169,29 @@ void NetworkDiscovery::sweep (const std::vector<std::string>& addresses)
 
 void NetworkDiscovery::probeAddress (const std::string& address)
 {
-    sendRequest (address, DiscoveryRequest::query(), Poll::slow, Reply::record);
+    sendRequest (address, DiscoveryRequest::query(), Reply::record);
 }
 
 //==============================================================================
 void NetworkDiscovery::renameDevice (const std::string& ipAddress, const std::string& newName, std::int32_t deviceType)
 {
-    sendRequest (ipAddress, DiscoveryRequest::rename (deviceType, newName), Poll::fast, Reply::record);
+    sendRequest (ipAddress, DiscoveryRequest::rename (deviceType, newName), Reply::record);
 }
 
 void NetworkDiscovery::identifyDevice (const std::string& ipAddress, std::int32_t deviceType)
 {
-    sendRequest (ipAddress, DiscoveryRequest::identify (deviceType), Poll::fast, Reply::none);
+    sendRequest (ipAddress, DiscoveryRequest::identify (deviceType), Reply::none);
 }
 
 void NetworkDiscovery::sendRequest (const std::string& address, const std::vector<std::uint8_t>& request,
-                                    Poll poll, Reply reply)
+                                    Reply reply)
 {
     try
     {
         const auto link = qComms::BoostSocketTCP::create (ioContext);
         link->connect (discoveryPort, address);
 
-        if (! link->waitForConnected ((std::uint32_t) timeoutMs, poll == Poll::fast))
+        if (! link->waitForConnected ((std::uint32_t) timeoutMs))
             return;
 
         const auto requestSize = (int) request.size();

@@ -69,7 +69,6 @@ public:
 
 private:
     //==============================================================================
-    enum class Poll  { slow, fast };
     enum class Reply { none, record };
 
     void runIoContext();
@@ -77,7 +76,7 @@ private:
     std::vector<std::string> collectSweepAddresses();
     void sweep (const std::vector<std::string>& addresses);
     void probeAddress (const std::string& address);
-    void sendRequest (const std::string& address, const std::vector<std::uint8_t>& request, Poll poll, Reply reply);
+    void sendRequest (const std::string& address, const std::vector<std::uint8_t>& request, Reply reply);
     void mergeRecord (const DeviceRecord& record);
 
     //==============================================================================

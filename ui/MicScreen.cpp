@@ -207,7 +207,8 @@ void MicScreen::timerCallback (int timerID)
     stopTimer (longPressTimer);
     const auto c = longPressChannel;
 
-    if (c == -1)
+    // A press that slid off and was released outside ended the hold without a state change.
+    if (c == -1 || ! isHeldByArmingPress (c))
         return;
 
     // The hold has switched the phase; the release that follows must not also step the input.
@@ -320,35 +321,19 @@ void MicScreen::stepInputSelect (int rack, int c)
 
 void MicScreen::applyInputSelect (int rack, int c, int inputSelect)
 {
-    auto& dirty = rackData->dirty[(std::size_t) rack][(std::size_t) c];
-    valueOf (rack, ParamRow::inputSelect + c) = inputSelect;
-    dirty = 1;
-
     // Phantom power and low impedance work only with the microphone; DI turns the front input on.
+    // They change before the input select, so that the channel never stands at line or DI with
+    // phantom power on, and the flag goes up after all of them, so that the rack thread sends
+    // them together.
     if (inputSelect != microphoneInput)
-    {
         for (const auto family : { ParamRow::phantom, ParamRow::lowZ })
-        {
-            auto& value = valueOf (rack, family + c);
+            valueOf (rack, family + c) = 0;
 
-            if (value != 0)
-            {
-                value = 0;
-                dirty = 1;
-            }
-        }
-    }
+    if (inputSelect == diInput && valueOf (rack, ParamRow::front + c) == 0)
+        valueOf (rack, ParamRow::front + c) = 1;
 
-    if (inputSelect == diInput)
-    {
-        auto& front = valueOf (rack, ParamRow::front + c);
-
-        if (front == 0)
-        {
-            front = 1;
-            dirty = 1;
-        }
-    }
+    valueOf (rack, ParamRow::inputSelect + c) = inputSelect;
+    rackData->dirty[(std::size_t) rack][(std::size_t) c] = 1;
 }
 
 void MicScreen::mouseDown (const juce::MouseEvent& event)
@@ -383,12 +368,23 @@ void MicScreen::buttonStateChanged (juce::Button* button)
     stopTimer (longPressTimer);
 }
 
+bool MicScreen::isHeldByArmingPress (int c) const
+{
+    const auto& phase = *channelButtons[(std::size_t) (c * buttonsPerChannel + phaseSlot)];
+    return phase.isMouseButtonDown() && lastMouseDownTime() == longPressStart;
+}
+
+juce::Time MicScreen::lastMouseDownTime()
+{
+    return juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+}
+
 void MicScreen::phaseHeldDown (int c)
 {
     // One press switches the phase once, however often the pointer leaves and re-enters the
     // button meanwhile. A new press starts afresh: the mark of an earlier hold whose release
     // missed the button goes.
-    const auto pressTime = juce::Desktop::getInstance().getMainMouseSource().getLastMouseDownTime();
+    const auto pressTime = lastMouseDownTime();
 
     if (longPressChannel == c && pressTime == longPressStart)
         return;

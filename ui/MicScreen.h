@@ -69,6 +69,9 @@ public:
         ParamRow::phantom, ParamRow::pad, ParamRow::lowZ, ParamRow::phase, ParamRow::front, ParamRow::filter
     };
 
+    /** The slot of the button that switches the phase (held) and steps the input select (clicked). */
+    static constexpr int phaseSlot = 3;
+
     /** The image set of each slot: 1 orange, 3 yellow. */
     static constexpr int slotImageSets[buttonsPerChannel] { 1, 3, 3, 1, 3, 3 };
 
@@ -122,6 +125,8 @@ private:
     void stepInputSelect (int rack, int channel);
     void applyInputSelect (int rack, int channel, int inputSelect);
     void phaseHeldDown (int channel);
+    bool isHeldByArmingPress (int channel) const;
+    static juce::Time lastMouseDownTime();
 
     //==============================================================================
     /** One refresh tick: brings every control in line with the selected rack. */

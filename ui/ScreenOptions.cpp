@@ -1,6 +1,7 @@
 #include "ui/ScreenOptions.h"
 
 #include "app/GuiConstants.h"
+#include "ui/LabelText.h"
 #include "ui/RackSettings.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
@@ -326,18 +327,6 @@ void ScreenOptions::toggleLock()
 }
 
 //==============================================================================
-bool ScreenOptions::isAcceptedLabel (const juce::String& text)
-{
-    if (! text.containsOnly (labelCharacters))
-        return false;
-
-    for (int r = 0; r < RackData::numRacks; ++r)
-        if (text.contains ("Rack " + juce::String (r)))
-            return false;
-
-    return true;
-}
-
 void ScreenOptions::labelTextChanged (juce::Label* label)
 {
     for (int j = 0; j < numChannels; ++j)
@@ -358,7 +347,7 @@ void ScreenOptions::checkLabel (juce::Label& editor, bool isName, int channel)
     auto& stored = isName ? block.channelName[(size_t) channel] : block.channelNotes[(size_t) channel];
     const auto text = editor.getText();
 
-    if (isAcceptedLabel (text))
+    if (LabelText::isAccepted (text))
     {
         stored = text;
         return;
@@ -404,12 +393,12 @@ void ScreenOptions::loadStore()
         return;
 
     storeFile = chosen;
-    const auto text = storeFile.existsAsFile() ? storeFile.loadFileAsString() : juce::String();
+    const auto contents = StoreFile::read (storeFile);
     storeName = storeFile.getFileNameWithoutExtension();
     showStoreName();
     storeLoaded = true;
 
-    const auto result = StoreFile::load (StoreFile::read (text), *rackData);
+    const auto result = StoreFile::load (contents, *rackData);
     const auto selected = rackData->selectedRack.load();
 
     for (size_t k = 0; k < (size_t) numChannels; ++k)

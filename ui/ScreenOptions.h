@@ -28,10 +28,6 @@ class ScreenOptions : public juce::Component,
                       public juce::MultiTimer
 {
 public:
-    /** The only characters that a channel name or note may hold. */
-    static constexpr const char* labelCharacters =
-        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789 -_/.*()";
-
     /** The timers, by id. */
     enum TimerId
     {
@@ -50,9 +46,6 @@ public:
 
     /** The network-control panel that the Setup dialog shows. */
     Options& networkPanel() noexcept    { return *optionsPanel; }
-
-    /** True when the text may be stored as a channel name or note. */
-    static bool isAcceptedLabel (const juce::String& text);
 
     //==============================================================================
     void paint (juce::Graphics&) override;

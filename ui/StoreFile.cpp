@@ -1,5 +1,11 @@
 #include "ui/StoreFile.h"
 
+#include "ui/LabelText.h"
+#include "ui/StoredText.h"
+
+#include <string>
+#include <string_view>
+
 namespace StoreFile
 {
     namespace
@@ -14,86 +20,190 @@ namespace StoreFile
             return juce::String (value).paddedLeft ('0', 2) + " ";
         }
 
-        /** The text after the first occurrence of the key; nothing when the key is missing. */
-        std::optional<juce::String> after (const juce::String& text, const juce::String& key)
+        /** The keys and end markers of one record, as UTF-8 bytes. */
+        struct RecordKeys
         {
-            const auto at = text.indexOf (key);
+            std::string rack, mac, data;
+            std::array<std::string, numChannels> labelBegin, labelEnd, notesBegin, notesEnd;
+        };
 
-            if (at < 0)
-                return std::nullopt;
-
-            return text.substring (at + key.length());
-        }
-
-        std::optional<juce::String> between (const juce::String& text, const juce::String& begin, const juce::String& end)
+        const std::array<RecordKeys, RackData::numRacks>& recordKeys()
         {
-            const auto rest = after (text, begin);
-
-            if (! rest.has_value())
-                return std::nullopt;
-
-            const auto endAt = rest->indexOf (end);
-
-            if (endAt < 0)
-                return std::nullopt;
-
-            return rest->substring (0, endAt);
-        }
-
-        bool isLineBreak (juce::juce_wchar c)     { return c == '\r' || c == '\n'; }
-
-        /** The 80 two-digit fields of a data line; fields that the line does not hold in full,
-            and values outside a row's range, stay empty. */
-        void readValues (const juce::String& afterKey, Record& record)
-        {
-            auto lineLength = 0;
-
-            while (lineLength < afterKey.length() && ! isLineBreak (afterKey[lineLength]))
-                ++lineLength;
-
-            for (int row = 0; row < numChannelRows; ++row)
+            static const auto keys = []
             {
-                const auto at = fieldWidth * row;
+                std::array<RecordKeys, RackData::numRacks> table;
 
-                if (at + 1 >= lineLength)
-                    break;
+                for (int r = 0; r < RackData::numRacks; ++r)
+                {
+                    auto& record = table[(size_t) r];
+                    record.rack = rackPrefix (r).toStdString();
+                    record.mac = macKey (r).toStdString();
+                    record.data = dataKey (r).toStdString();
 
-                const auto tens = (std::int32_t) afterKey[at] - '0';
-                const auto ones = (std::int32_t) afterKey[at + 1] - '0';
-                const auto value = (std::int32_t) (std::int8_t) (std::uint8_t) ((tens * 10 + ones) & 0xff);
+                    for (int k = 0; k < numChannels; ++k)
+                    {
+                        record.labelBegin[(size_t) k] = labelBegin (r, k).toStdString();
+                        record.labelEnd[(size_t) k] = labelEnd (r, k).toStdString();
+                        record.notesBegin[(size_t) k] = notesBegin (r, k).toStdString();
+                        record.notesEnd[(size_t) k] = notesEnd (r, k).toStdString();
+                    }
+                }
 
-                if (value >= 0 && value <= valueLimit[(std::size_t) row])
-                    record.values[(std::size_t) row] = value;
+                return table;
+            }();
+
+            return keys;
+        }
+
+        using Line = std::optional<std::string_view>;
+
+        /** For every key of a store text, the rest of the first line that begins with it. */
+        struct KeyedLines
+        {
+            std::array<Line, RackData::numRacks> mac, data;
+            std::array<std::array<Line, numChannels>, RackData::numRacks> labels, notes;
+        };
+
+        bool startsWith (std::string_view line, const std::string& key)
+        {
+            return line.substr (0, key.size()) == key;
+        }
+
+        void takeFirst (std::string_view line, const std::string& key, Line& rest)
+        {
+            if (! rest.has_value() && startsWith (line, key))
+                rest = line.substr (key.size());
+        }
+
+        void takeKeys (std::string_view line, KeyedLines& found)
+        {
+            for (size_t r = 0; r < (size_t) RackData::numRacks; ++r)
+            {
+                const auto& keys = recordKeys()[r];
+
+                if (! startsWith (line, keys.rack))
+                    continue;
+
+                takeFirst (line, keys.mac, found.mac[r]);
+                takeFirst (line, keys.data, found.data[r]);
+
+                for (size_t k = 0; k < (size_t) numChannels; ++k)
+                {
+                    takeFirst (line, keys.labelBegin[k], found.labels[r][k]);
+                    takeFirst (line, keys.notesBegin[k], found.notes[r][k]);
+                }
             }
         }
 
-        Record readRecord (const juce::String& text, int i)
+        /** One pass over the lines (ended by CR, LF or both) of the text's UTF-8 bytes. */
+        KeyedLines findKeys (std::string_view text)
+        {
+            KeyedLines found;
+
+            for (size_t at = 0; at <= text.size();)
+            {
+                const auto lineEnd = std::min (text.find_first_of ("\r\n", at), text.size());
+                takeKeys (text.substr (at, lineEnd - at), found);
+                at = lineEnd + 1;
+            }
+
+            return found;
+        }
+
+        /** Up to `count` characters from the start of the bytes. */
+        juce::String firstCharacters (std::string_view bytes, int count)
+        {
+            const juce::CharPointer_UTF8 start (bytes.data());
+            auto end = start;
+
+            for (int i = 0; i < count && end.getAddress() < bytes.data() + bytes.size(); ++i)
+                ++end;
+
+            return { start, end };
+        }
+
+        /** A name or note: the rest of its line up to the end marker, when there is one and
+            the text may become a channel's. */
+        std::optional<juce::String> textBefore (const Line& rest, const std::string& endMarker)
+        {
+            if (! rest.has_value())
+                return std::nullopt;
+
+            const auto endAt = rest->find (endMarker);
+
+            if (endAt == std::string_view::npos)
+                return std::nullopt;
+
+            auto text = juce::String::fromUTF8 (rest->data(), (int) endAt);
+
+            if (! LabelText::isAcceptedFromFile (text))
+                return std::nullopt;
+
+            return text;
+        }
+
+        /** The 80 two-digit fields of a data line (the rest of its line after the key);
+            fields that the line does not hold in full, and values outside a row's range, stay
+            empty. A field's digits are read as character codes. */
+        void readValues (std::string_view line, Record& record)
+        {
+            juce::CharPointer_UTF8 next (line.data());
+            const auto* const end = line.data() + line.size();
+            const auto nextCode = [&]() -> std::optional<std::int32_t>
+            {
+                if (next.getAddress() >= end)
+                    return std::nullopt;
+
+                return (std::int32_t) next.getAndAdvance();
+            };
+
+            for (size_t row = 0; row < (size_t) numChannelRows; ++row)
+            {
+                const auto first = nextCode();
+                const auto second = nextCode();
+
+                if (! second.has_value())
+                    break;
+
+                const auto tens = *first - '0';
+                const auto ones = *second - '0';
+                const auto value = (std::int32_t) (std::int8_t) (std::uint8_t) ((tens * 10 + ones) & 0xff);
+
+                if (value >= 0 && value <= valueLimit[row])
+                    record.values[row] = value;
+
+                nextCode();     // the blank after the field
+            }
+        }
+
+        Record readRecord (const KeyedLines& found, size_t i)
         {
             Record record;
-            const auto afterMacKey = after (text, macKey (i));
+            const auto& macRest = found.mac[i];
 
-            if (! afterMacKey.has_value())
+            if (! macRest.has_value())
                 return record;
 
-            if (afterMacKey->isEmpty() || isLineBreak ((*afterMacKey)[0]))
+            if (macRest->empty())
             {
                 record.macState = Record::Mac::none;
                 return record;
             }
 
             record.macState = Record::Mac::present;
-            record.mac = afterMacKey->substring (0, macLength);
+            record.mac = firstCharacters (*macRest, macLength);
+            const auto& keys = recordKeys()[i];
 
-            for (int k = 0; k < numChannels; ++k)
+            for (size_t k = 0; k < (size_t) numChannels; ++k)
             {
-                record.names[(size_t) k] = between (text, labelBegin (i, k), labelEnd (i, k));
-                record.notes[(size_t) k] = between (text, notesBegin (i, k), notesEnd (i, k));
+                record.names[k] = textBefore (found.labels[i][k], keys.labelEnd[k]);
+                record.notes[k] = textBefore (found.notes[i][k], keys.notesEnd[k]);
             }
 
-            if (const auto afterDataKey = after (text, dataKey (i)))
+            if (const auto& dataRest = found.data[i])
             {
                 record.hasDataKey = true;
-                readValues (*afterDataKey, record);
+                readValues (*dataRest, record);
             }
 
             return record;
@@ -192,11 +302,20 @@ namespace StoreFile
     {
         Contents contents;
         contents.hasHeader = text.contains (headerMark);
+        const auto found = findKeys ({ text.toRawUTF8(), text.getNumBytesAsUTF8() });
 
-        for (int i = 0; i < RackData::numRacks; ++i)
-            contents.records[(size_t) i] = readRecord (text, i);
+        for (size_t i = 0; i < (size_t) RackData::numRacks; ++i)
+            contents.records[i] = readRecord (found, i);
 
         return contents;
+    }
+
+    Contents read (const juce::File& file)
+    {
+        if (const auto text = StoredText::read (file, maxFileSize))
+            return read (*text);
+
+        return {};
     }
 
     LoadResult load (const Contents& contents, RackData& data)

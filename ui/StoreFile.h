@@ -18,6 +18,11 @@ namespace StoreFile
     inline constexpr int macLength = 17;
     inline constexpr int fieldWidth = 3;      // two digits and a blank per channel value
 
+    /** The largest store file that is read. The largest store that this program writes, with
+        every name and note at LabelText::maxLength, is about 42 KB (153 lines, 128 of them
+        texts); a file above this bound was not written by it and is refused unread. */
+    inline constexpr int maxFileSize = 64 * 1024;
+
     juce::String macKey (int record);
     juce::String labelBegin (int record, int channel);
     juce::String labelEnd (int record, int channel);
@@ -47,9 +52,14 @@ namespace StoreFile
         std::array<Record, RackData::numRacks> records;
     };
 
-    /** Takes a store text apart. Any text is accepted; what is missing or out of range shows
-        as missing in the result. */
+    /** Takes a store text apart, in one pass over its lines. Any text is accepted; what is
+        missing or out of range shows as missing in the result. A key counts only at the start
+        of a line, and a name or note only when a file may give it to a channel (LabelText). */
     Contents read (const juce::String& text);
+
+    /** Reads a store file: a file above maxFileSize gives the contents of an empty text (no
+        header), so that its load fails. */
+    Contents read (const juce::File& file);
 
     //==============================================================================
     /** What a load did to the selected rack's names and notes, for the editors that show them. */

@@ -36,4 +36,21 @@ namespace StoredText
     {
         return replace (file, toBytes (text));
     }
+
+    std::optional<juce::String> read (const juce::File& file, int maxBytes)
+    {
+        if (! file.existsAsFile())
+            return juce::String();
+
+        juce::FileInputStream in (file);
+        juce::MemoryBlock bytes;
+
+        if (in.openedOk())
+            in.readIntoMemoryBlock (bytes, (ssize_t) maxBytes + 1);
+
+        if (bytes.getSize() > (size_t) maxBytes)
+            return std::nullopt;
+
+        return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+    }
 }

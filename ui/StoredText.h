@@ -2,12 +2,15 @@
 
 #include <juce_core/juce_core.h>
 
+#include <optional>
+
 //==============================================================================
 /**
     The bytes of the program's own text files (store files and label caches) and the one way
     they are written: UTF-8 without a byte-order mark, every line feed stored as CR LF, written
     to a hidden file beside the target that replaces the target only once every byte is on the
-    disk, so that a failed or interrupted write leaves the old file as it was.
+    disk, so that a failed or interrupted write leaves the old file as it was. Reading takes
+    no more of a file than the largest one of its kind that the program writes could hold.
 */
 namespace StoredText
 {
@@ -22,4 +25,10 @@ namespace StoredText
 
     /** toBytes, then replace. */
     bool replace (const juce::File& file, const juce::String& text);
+
+    /** The file's text, decoded as the framework decodes a text file (a missing file or a
+        folder gives an empty text), or nothing when the file holds more than maxBytes bytes.
+        At most one byte more than that is read, so a huge or endless file costs no more
+        than a file at the bound. */
+    std::optional<juce::String> read (const juce::File& file, int maxBytes);
 }

@@ -1,6 +1,7 @@
 #include "ui/UnitLabelCache.h"
 
 #include "ui/ApplicationFolder.h"
+#include "ui/LabelText.h"
 #include "ui/StoredText.h"
 
 namespace
@@ -76,7 +77,7 @@ std::optional<UnitLabelCache::Labels> UnitLabelCache::decode (const juce::String
         const auto value = line.substring (equals + 1);
         const auto channel = channelOf (key);
 
-        if (! channel.has_value())
+        if (! channel.has_value() || ! LabelText::isAcceptedFromFile (value))
             continue;
 
         if (key.startsWithChar ('L'))
@@ -86,6 +87,16 @@ std::optional<UnitLabelCache::Labels> UnitLabelCache::decode (const juce::String
     }
 
     return labels;
+}
+
+std::optional<UnitLabelCache::Labels> UnitLabelCache::read (const juce::File& file)
+{
+    const auto text = StoredText::read (file, maxFileSize);
+
+    if (! text.has_value())
+        return std::nullopt;
+
+    return decode (*text);
 }
 
 juce::File UnitLabelCache::fileFor (const juce::String& macText)
@@ -122,12 +133,7 @@ bool UnitLabelCache::readOnce (RackData& data, int slot)
         return false;
 
     loadedUnitCaches.insert (mac);
-    const auto file = fileFor (mac);
-
-    if (! file.existsAsFile())
-        return false;
-
-    const auto labels = decode (file.loadFileAsString());
+    const auto labels = read (fileFor (mac));
 
     if (! labels.has_value())
         return false;

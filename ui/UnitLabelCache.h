@@ -21,6 +21,11 @@ public:
     static constexpr std::uint32_t checksumStart = 0x811C9DC5u;
     static constexpr std::uint32_t checksumPrime = 0x01000193u;
 
+    /** The largest cache file that is read. The largest one this program writes, every name
+        and note at LabelText::maxLength, is about 4 KB (a checksum line and 16 texts); a file
+        above this bound was not written by it and is refused unread, as a bad file is. */
+    static constexpr int maxFileSize = 8 * 1024;
+
     /** The names and notes that a file gives; a channel without its line stays empty. */
     struct Labels
     {
@@ -35,8 +40,11 @@ public:
                                      const std::array<juce::String, numChannels>& notes);
 
     /** The labels of a file's text, or nothing when the text is not a label cache with a right
-        checksum. */
+        checksum. A name or note that a file may not give a channel (LabelText) is left out. */
     static std::optional<Labels> decode (const juce::String& text);
+
+    /** The labels of a cache file, or nothing when it is missing, above maxFileSize or bad. */
+    static std::optional<Labels> read (const juce::File& file);
 
     /** The cache file of a MAC text, in the application folder (which this creates). */
     static juce::File fileFor (const juce::String& macText);

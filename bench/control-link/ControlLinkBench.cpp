@@ -1,24 +1,58 @@
 // Prints, for one rack and for eight racks linked at once, the latency from raising a dirty flag
 // to the frame's arrival at the simulated unit (median and 99th percentile), the frames per
 // second one rack sustains, and the CPU of this process's threads while eight linked racks sit
-// idle with 1 s polls. Run it through scripts/isolated:
+// idle with 1 s polls, each figure with its goal and whether it is met. The goals follow from
+// the rack threads' passes, 60 ms apart, each sending at most one message. Run it through
+// scripts/isolated, in the optimised build that scripts/demo makes:
 //
-//   scripts/isolated build/test/bench/control-link/qdx_bench_control_link [changes]
+//   scripts/isolated build/release/bench/control-link/qdx_bench_control_link [changes]
 
 #include "comms/RackComms.h"
 #include "helpers/SimUnitProcess.h"
 
 #include <algorithm>
 #include <cstdlib>
+#include <iomanip>
 #include <iostream>
+#include <limits>
+#include <numeric>
 #include <random>
+#include <sstream>
 #include <sys/resource.h>
+#include <time.h>
 #include <thread>
 
 namespace
 {
     using namespace std::chrono_literals;
     using Clock = std::chrono::steady_clock;
+
+    constexpr double passMilliseconds = 60;
+    constexpr double sendMilliseconds = 10;   // what a send and its arrival may add to a pass
+
+    // A change raised at a random moment waits half a pass for the next one, at most a whole one.
+    constexpr double medianLatencyGoal = passMilliseconds / 2 + sendMilliseconds / 2;
+    constexpr double worstLatencyGoal = passMilliseconds + sendMilliseconds;
+    constexpr double frameRateGoal = 1000.0 / (passMilliseconds + sendMilliseconds);
+    constexpr int idleWakers = 8;   // one per linked rack thread
+    constexpr double idleCpuAboveFloor = 0.5;   // percent of one core for the links, above the passes
+
+    /** One figure of the table, rounded to `decimals`, with its goal and whether it is met. */
+    void printFigure (const std::string& what, double value, int decimals, const std::string& unit,
+                      const std::string& goal, bool met)
+    {
+        std::ostringstream figure;
+        figure << std::fixed << std::setprecision (decimals) << value << ' ' << unit;
+        std::cout << std::left << std::setw (50) << what << std::right << std::setw (14) << figure.str()
+                  << "   goal " << std::left << std::setw (36) << goal << (met ? "met" : "NOT MET") << std::endl;
+    }
+
+    std::string goalText (const char* comparison, double value, int decimals, const std::string& unit)
+    {
+        std::ostringstream text;
+        text << comparison << ' ' << std::fixed << std::setprecision (decimals) << value << ' ' << unit;
+        return text.str();
+    }
 
     std::string unitAddress (int rack)   { return "127.0.0." + std::to_string (2 + rack); }
 
@@ -118,6 +152,9 @@ namespace
 
     double percentile (std::vector<double> values, double p)
     {
+        if (values.empty())
+            return std::numeric_limits<double>::infinity();
+
         std::sort (values.begin(), values.end());
         const auto index = (std::size_t) std::min ((double) values.size() - 1, p / 100.0 * (double) values.size());
         return values[index];
@@ -128,9 +165,16 @@ namespace
         Racks racks (rackCount);
         const auto changes = raiseChanges (racks, rackCount, rounds);
         const auto ms = latencies (racks, changes);
-        std::cout << "latency, " << rackCount << (rackCount == 1 ? " rack:  " : " racks: ")
-                  << ms.size() << " of " << changes.size() << " changes arrived, median "
-                  << percentile (ms, 50) << " ms, 99th percentile " << percentile (ms, 99) << " ms" << std::endl;
+        const auto median = percentile (ms, 50);
+        const auto worst = percentile (ms, 99);
+        const auto racksText = std::to_string (rackCount) + (rackCount == 1 ? " rack" : " racks");
+
+        printFigure ("changes arrived, " + racksText, (double) ms.size(), 0, "of " + std::to_string (changes.size()),
+                     "all", ms.size() == changes.size());
+        printFigure ("latency, " + racksText + ", median", median, 1, "ms",
+                     goalText ("at most", medianLatencyGoal, 0, "ms"), median <= medianLatencyGoal);
+        printFigure ("latency, " + racksText + ", 99th percentile", worst, 1, "ms",
+                     goalText ("at most", worstLatencyGoal, 0, "ms"), worst <= worstLatencyGoal);
     }
 
     void printFrameRate()
@@ -160,54 +204,70 @@ namespace
         const auto frames = racks.units.frames (unitAddress (0));
         const auto inWindow = std::count_if (frames.begin(), frames.end(),
                                              [&] (auto& f) { return f.time >= start && f.time < end; });
-        std::cout << "frame rate, 1 rack with every item dirty: " << (double) inWindow / 5.0 << " frames/s" << std::endl;
+        const auto rate = (double) inWindow / 5.0;
+        printFigure ("frame rate, 1 rack with every item dirty", rate, 1, "frames/s",
+                     goalText ("at least", frameRateGoal, 1, "frames/s"), rate >= frameRateGoal);
     }
 
-    double cpuSeconds()
+    double seconds (std::int64_t wholeSeconds, std::int64_t microseconds)
+    {
+        return (double) wholeSeconds + (double) microseconds / 1e6;
+    }
+
+    /** CPU time of every thread of this process. */
+    double processCpuSeconds()
     {
         rusage usage {};
         ::getrusage (RUSAGE_SELF, &usage);
-        return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec / 1e6
-             + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
+        return seconds (usage.ru_utime.tv_sec, usage.ru_utime.tv_usec) + seconds (usage.ru_stime.tv_sec, usage.ru_stime.tv_usec);
     }
 
-    /** What a thread that does nothing but wake every 60 ms costs on this machine: the floor
-        under the rack threads' idle CPU, whose passes are 60 ms apart. */
-    double idleWakeupPercent()
+    /** CPU time of the calling thread. */
+    double threadCpuSeconds()
     {
-        double percent = 0;
-        std::thread waker ([&percent]
+        timespec time {};
+        ::clock_gettime (CLOCK_THREAD_CPUTIME_ID, &time);
+        return seconds (time.tv_sec, time.tv_nsec / 1000);
+    }
+
+    /** What `idleWakers` threads that do nothing but wake every 60 ms cost on this machine, in
+        percent of one core: the floor under the idle rack threads, whose passes are 60 ms apart. */
+    double wakeupFloorPercent()
+    {
+        std::vector<double> percents ((std::size_t) idleWakers);
+        std::vector<std::thread> wakers;
+
+        for (auto& percent : percents)
         {
-            const auto threadCpu = []
+            wakers.emplace_back ([&percent]
             {
-                rusage usage {};
-                ::getrusage (RUSAGE_THREAD, &usage);
-                return (double) usage.ru_utime.tv_sec + (double) usage.ru_utime.tv_usec / 1e6
-                     + (double) usage.ru_stime.tv_sec + (double) usage.ru_stime.tv_usec / 1e6;
-            };
+                juce::WaitableEvent event;
+                const auto before = threadCpuSeconds();
+                const auto start = Clock::now();
 
-            juce::WaitableEvent event;
-            const auto before = threadCpu();
-            const auto start = Clock::now();
+                for (int i = 0; i < 100; ++i)
+                    event.wait ((int) passMilliseconds);
 
-            for (int i = 0; i < 100; ++i)
-                event.wait (60);
+                percent = 100.0 * (threadCpuSeconds() - before)
+                            / std::chrono::duration<double> (Clock::now() - start).count();
+            });
+        }
 
-            percent = 100.0 * (threadCpu() - before) / std::chrono::duration<double> (Clock::now() - start).count();
-        });
+        for (auto& waker : wakers)
+            waker.join();
 
-        waker.join();
-        return percent;
+        return std::accumulate (percents.begin(), percents.end(), 0.0);
     }
 
     void printIdleCpu()
     {
+        const auto floor = wakeupFloorPercent();
         Racks racks (8);
-        const int seconds = 20;
-        const auto cpuBefore = cpuSeconds();   // the process's threads, the link readers included
+        const int idleSeconds = 20;
+        const auto cpuBefore = processCpuSeconds();   // the process's threads, the link readers included
         const auto start = Clock::now();
 
-        for (int s = 0; s < seconds; ++s)
+        for (int s = 0; s < idleSeconds; ++s)
         {
             for (int r = 0; r < 8; ++r)
                 racks.data.pollPending[(std::size_t) r] = 1;   // as the top bar does every second
@@ -216,10 +276,13 @@ namespace
         }
 
         const auto wall = std::chrono::duration<double> (Clock::now() - start).count();
-        const auto polls = racks.units.frames().size();
-        std::cout << "idle CPU, 8 linked racks with 1 s polls: " << 100.0 * (cpuSeconds() - cpuBefore) / wall
-                  << " % of one core over " << wall << " s (" << polls << " frames received)" << std::endl;
-        std::cout << "    floor: a thread that only wakes every 60 ms costs " << idleWakeupPercent()
+        const auto cpu = 100.0 * (processCpuSeconds() - cpuBefore) / wall;
+        const auto goal = floor + idleCpuAboveFloor;
+        printFigure ("idle CPU, 8 linked racks with 1 s polls, " + std::to_string (idleSeconds) + " s", cpu, 2,
+                     "%", goalText ("at most", goal, 2, "% of one core"), cpu <= goal);
+        std::cout << "    " << racks.units.frames().size() << " frames received; the goal is " << idleCpuAboveFloor
+                  << " % of one core above the floor: " << idleWakers << " threads that only wake every "
+                  << passMilliseconds << " ms cost " << std::fixed << std::setprecision (2) << floor
                   << " % of one core here" << std::endl;
     }
 }

@@ -1,12 +1,15 @@
 // Prints, for a full sweep of the private /24 of scripts/isolated with 0, 8 and 64 simulated
-// units answering, how long the scan takes, the peak number of threads and the peak resident
-// memory of this process during the scan, and beside it the duration of
-// `nmap -sT -Pn -p 51000` over the same /24 with the same units, and the ratio of the two.
-// Run it only through scripts/isolated:
+// units answering, the units found, how long the scan takes and the CPU that the whole sweep
+// costs (every thread of the discovery object: I/O, scan and probe threads), each beside its
+// goal and whether it is met; then the peak number of threads and the peak resident memory of
+// this process during the scan, and the duration of `nmap -sT -Pn -p 51000` over the same /24
+// with the same units, and the ratio of the two.
+// Run it only through scripts/isolated, on the optimised build that scripts/demo makes:
 //
 //   scripts/isolated build/release/bench/discovery/qdx_bench_discovery
 
 #include "comms/NetworkDiscovery.h"
+#include "helpers/TableOutput.h"
 #include "helpers/UnitsNetwork.h"
 
 #include <atomic>
@@ -16,6 +19,8 @@
 #include <iostream>
 #include <thread>
 
+#include <time.h>
+
 namespace
 {
     using Clock = std::chrono::steady_clock;
@@ -24,6 +29,20 @@ namespace
     {
         return std::chrono::duration<double> (Clock::now() - start).count();
     }
+
+    /** CPU time so far of the whole process (all its threads, ended ones too) or of the
+        calling thread. */
+    double cpuSeconds (clockid_t clock)
+    {
+        timespec time {};
+        clock_gettime (clock, &time);
+        return (double) time.tv_sec + (double) time.tv_nsec / 1e9;
+    }
+
+    // The goals of one sweep: every answering unit found, about one connect wait (a probe to a
+    // host that does not answer waits 2.5 s), and almost no CPU while the probes wait.
+    constexpr double shortestSweepSeconds = 2.5, longestSweepSeconds = 3.0;
+    constexpr double mostSweepCpuPercent = 5.0;
 
     /** A field of /proc/self/status in its own unit (kB for memory). */
     long statusField (const std::string& name)
@@ -45,19 +64,23 @@ namespace
         return 0;
     }
 
-    /** Samples the thread count and resident memory every millisecond while it lives. */
+    /** Samples the thread count and resident memory every 10 ms while it lives (a probe
+        thread lives 2.5 s), and keeps the CPU that this costs, which is not the sweep's. */
     struct PeakSampler
     {
         std::atomic<bool> running { true };
         long peakThreads = 0, peakResidentKb = 0;
+        double ownCpuSeconds = 0;
         std::thread thread { [this]
         {
             while (running)
             {
                 peakThreads = std::max (peakThreads, statusField ("Threads"));
                 peakResidentKb = std::max (peakResidentKb, statusField ("VmRSS"));
-                std::this_thread::sleep_for (std::chrono::milliseconds (1));
+                std::this_thread::sleep_for (std::chrono::milliseconds (10));
             }
+
+            ownCpuSeconds = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
         } };
 
         void stop()     { running = false; thread.join(); }
@@ -67,7 +90,7 @@ namespace
     {
         int units = 0;
         std::size_t found = 0;
-        double sweepSeconds = 0, nmapSeconds = 0;
+        double sweepSeconds = 0, sweepCpuSeconds = 0, nmapSeconds = 0;
         long peakThreads = 0, peakResidentKb = 0;
     };
 
@@ -94,18 +117,31 @@ namespace
         return options;
     }
 
+    /** Returns once the scan, which runs from construction, has ended, looking every millisecond;
+        returns the CPU that this thread spent watching, which is not the sweep's. */
+    double waitForScanEnd (const NetworkDiscovery& discovery)
+    {
+        const auto cpuBefore = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
+
+        while (! discovery.scanIdle)
+            std::this_thread::sleep_for (std::chrono::milliseconds (1));
+
+        return cpuSeconds (CLOCK_THREAD_CPUTIME_ID) - cpuBefore;
+    }
+
     void sweep (Figures& figures)
     {
         forgetNeighbours();
         PeakSampler sampler;
         const auto start = Clock::now();
+        const auto cpuAtStart = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID);
         NetworkDiscovery discovery;
-
-        while (! discovery.scanIdle)               // the scan runs from construction
-            std::this_thread::sleep_for (std::chrono::microseconds (100));
+        const auto watchingCpu = waitForScanEnd (discovery);
+        const auto processCpu = cpuSeconds (CLOCK_PROCESS_CPUTIME_ID) - cpuAtStart;
 
         figures.sweepSeconds = secondsSince (start);
         sampler.stop();
+        figures.sweepCpuSeconds = processCpu - watchingCpu - sampler.ownCpuSeconds;
         figures.peakThreads = sampler.peakThreads;
         figures.peakResidentKb = sampler.peakResidentKb;
 
@@ -147,24 +183,57 @@ namespace
         figures.nmapSeconds = timeNmap();
         return figures;
     }
+
+    template <typename... Values>
+    std::string formatted (const char* format, Values... values)
+    {
+        char text[64];
+        std::snprintf (text, sizeof (text), format, values...);
+        return text;
+    }
+
+    void printRow (const char* figure, const std::string& measured, const std::string& goal, const char* verdict)
+    {
+        char row[160];
+        std::snprintf (row, sizeof (row), "  %-24s %10s   %-34s %s\n", figure, measured.c_str(), goal.c_str(), verdict);
+        std::cout << row;
+    }
+
+    void printGoalRow (const char* figure, const std::string& measured, const std::string& goal, bool met)
+    {
+        printRow (figure, measured, goal, met ? "met" : "not met");
+    }
+
+    void printSweep (const Figures& f)
+    {
+        const auto cpuPercent = 100.0 * f.sweepCpuSeconds / f.sweepSeconds;
+
+        std::cout << "\nSweep of the private /24 (253 hosts), " << f.units << " units answering\n";
+        printRow ("figure", "measured", "goal", "verdict");
+        printGoalRow ("units found", std::to_string (f.found), "all " + std::to_string (f.units),
+                      f.found == (std::size_t) f.units);
+        printGoalRow ("sweep time", formatted ("%.2f s", f.sweepSeconds),
+                      formatted ("%.1f to %.1f s (one connect wait)", shortestSweepSeconds, longestSweepSeconds),
+                      f.sweepSeconds >= shortestSweepSeconds && f.sweepSeconds <= longestSweepSeconds);
+        printGoalRow ("CPU of the sweep", formatted ("%.1f %%", cpuPercent),
+                      formatted ("at most %.0f %% of one core", mostSweepCpuPercent), cpuPercent <= mostSweepCpuPercent);
+        printRow ("peak threads", std::to_string (f.peakThreads), "no goal (one thread per probe)", "-");
+        printRow ("peak resident memory", formatted ("%.1f MB", (double) f.peakResidentKb / 1024.0), "no goal", "-");
+        printRow ("nmap -sT -Pn -p 51000", formatted ("%.2f s", f.nmapSeconds), "no goal (for comparison)", "-");
+        printRow ("sweep time / nmap time", formatted ("%.2f", f.sweepSeconds / f.nmapSeconds), "no goal", "-");
+    }
+
 }
 
 int main()
 {
     try
     {
-        std::vector<Figures> results;
+        // The scan prints a line per network interface; only the table reaches the output.
+        const TableOutput table;
 
         for (int count : { 0, 8, 64 })
-            results.push_back (measure (count));
-
-        std::printf ("\n%6s %7s %9s %13s %16s %9s %11s\n",
-                     "units", "found", "sweep s", "peak threads", "peak resident MB", "nmap s", "sweep/nmap");
-
-        for (const auto& f : results)
-            std::printf ("%6d %7zu %9.3f %13ld %16.1f %9.3f %11.2f\n",
-                         f.units, f.found, f.sweepSeconds, f.peakThreads, (double) f.peakResidentKb / 1024.0,
-                         f.nmapSeconds, f.sweepSeconds / f.nmapSeconds);
+            printSweep (measure (count));
 
         return 0;
     }

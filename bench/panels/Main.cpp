@@ -3,6 +3,7 @@
 // to run it.
 
 #include "PanelBench.h"
+#include "helpers/TableOutput.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -68,6 +69,7 @@ namespace PanelBench
 
 int main()
 {
+    const TableOutput table;
     juce::ScopedJuceInitialiser_GUI framework;
 
     for (auto& entry : PanelBench::entries())

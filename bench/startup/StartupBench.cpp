@@ -4,18 +4,24 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
+#include <iomanip>
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <tuple>
 
 #include <unistd.h>
 
 // Prints, as the median of five runs, the time from launch to the window being mapped, the CPU
-// used while idle over ten seconds and the peak resident memory of the application, beside the
-// same figures for an empty window built from the same framework modules. Run it through
-// bench/startup/run, which builds the Release programs and gives them a private display and
-// network namespace.
+// that the application's start-up sweep adds to its idle CPU, the CPU it uses while idle over
+// ten seconds once that sweep has ended and its peak resident memory, beside the same figures for an empty
+// window built from the same framework modules, each with its goal and whether it is met. Run
+// it through bench/startup/run, which builds the optimised programs and gives them a private
+// display and network namespace, or after scripts/demo has built them:
+//
+//   scripts/isolated scripts/with-test-home scripts/with-display build/release/bench/startup/qdx_startup_bench
 namespace
 {
     using namespace std::chrono_literals;
@@ -25,12 +31,25 @@ namespace
     constexpr auto settleTime = 1s;
     constexpr auto idleTime = 10s;
     constexpr auto pauseBetweenRuns = 500ms;
+    constexpr auto sweepTimeLimit = 30s;
+    constexpr auto sweepSampleInterval = 5ms;
+
+    // The private namespace has one /24 besides loopback: its sweep starts one probe thread for
+    // each of the other 253 hosts, all at once, and joins them all at its end.
+    constexpr long probeThreads = 253;
+
+    constexpr double launchRatioGoal = 1.2;         // application over empty window
+    constexpr double sweepCpuGoal = 5.0;            // percent of one core
+    constexpr double idleCpuAboveFloorGoal = 0.5;   // percent of one core above the empty window
+    constexpr double peakMemoryGoal = 32.0;         // MB
 
     struct Figures
     {
         double startupMilliseconds = 0;
+        double sweepCpuPercent = 0;      // of one core, the whole process
+        double sweepSeconds = 0;
         double idleCpuPercent = 0;       // of one core
-        double peakResidentMiB = 0;
+        double peakResidentMB = 0;
     };
 
     /** User plus system CPU time of every thread the process has run, in clock ticks. */
@@ -57,24 +76,76 @@ namespace
         return userTicks + systemTicks;
     }
 
-    double peakResidentMiB (pid_t pid)
+    double cpuPercent (long ticks, double seconds)
+    {
+        return 100.0 * (double) ticks / (double) ::sysconf (_SC_CLK_TCK) / seconds;
+    }
+
+    /** A number of /proc/PID/status, e.g. "VmHWM:" in kB or "Threads:"; 0 when it is not there. */
+    long processStatus (pid_t pid, const std::string& key)
     {
         std::ifstream in ("/proc/" + std::to_string (pid) + "/status");
 
         for (std::string line; std::getline (in, line);)
-            if (line.rfind ("VmHWM:", 0) == 0)
-                return std::stod (line.substr (6)) / 1024.0;
+            if (line.rfind (key, 0) == 0)
+                return std::stol (line.substr (key.size()));
 
         return 0;
     }
 
-    std::optional<Figures> measureOnce (const X11Display& display, const char* path)
+    /** Follows the start-up sweep of a program from its launch by the program's thread count:
+        the sweep's probe threads appear together and are all gone when it has ended. */
+    struct SweepWatch
+    {
+        struct Sample
+        {
+            Clock::time_point time;
+            long threads, ticks;
+        };
+
+        explicit SweepWatch (pid_t processId) : pid (processId) {}
+
+        /** Takes a sample; true once the sweep has ended. */
+        bool update()
+        {
+            samples.push_back ({ Clock::now(), processStatus (pid, "Threads:"), cpuTicks (pid) });
+            peak = std::max (peak, samples.back().threads);
+            return peak >= probeThreads && samples.back().threads <= peak - probeThreads;
+        }
+
+        /** The CPU from the last sample before the probe threads came to the first after they
+            had gone, as percent of one core, and that time in seconds. */
+        std::pair<double, double> cpuPercentAndSeconds() const
+        {
+            const auto& end = samples.back();
+            const auto peakSample = std::find_if (samples.begin(), samples.end(),
+                                                  [this] (const Sample& s) { return s.threads == peak; });
+            const auto start = std::find_if (std::make_reverse_iterator (peakSample), samples.rend(),
+                                             [&end] (const Sample& s) { return s.threads <= end.threads; });
+            const auto& first = start != samples.rend() ? *start : samples.front();
+            const auto seconds = std::chrono::duration<double> (end.time - first.time).count();
+            return { cpuPercent (end.ticks - first.ticks, seconds), seconds };
+        }
+
+        const pid_t pid;
+        long peak = 0;
+        std::vector<Sample> samples;
+    };
+
+    /** Measures one launch; a program with a start-up sweep is measured idle once it has ended. */
+    std::optional<Figures> measureOnce (const X11Display& display, const char* path, bool sweepsAtStart)
     {
         Figures figures;
         const auto launched = Clock::now();
         SpawnedProcess program (path);
+        SweepWatch sweep (program.pid());
+        bool sweepEnded = false;
 
-        X11Display::waitFor ([&] { return ! display.windowsOfProcess (program.pid()).empty() || ! program.isRunning(); },
+        X11Display::waitFor ([&]
+                             {
+                                 sweepEnded = sweepsAtStart && (sweepEnded || sweep.update());
+                                 return ! display.windowsOfProcess (program.pid()).empty() || ! program.isRunning();
+                             },
                              30s, 1ms);
 
         if (display.windowsOfProcess (program.pid()).empty())
@@ -85,15 +156,33 @@ namespace
 
         figures.startupMilliseconds = std::chrono::duration<double, std::milli> (Clock::now() - launched).count();
 
+        if (sweepsAtStart)
+        {
+            if (! sweepEnded && ! X11Display::waitFor ([&] { return sweep.update() || ! program.isRunning(); },
+                                                       sweepTimeLimit, sweepSampleInterval))
+            {
+                std::fprintf (stderr, "%s: no start-up sweep ended within %d s (peak of %ld threads)\n", path,
+                              (int) std::chrono::seconds (sweepTimeLimit).count(), sweep.peak);
+                return {};
+            }
+
+            std::tie (figures.sweepCpuPercent, figures.sweepSeconds) = sweep.cpuPercentAndSeconds();
+        }
+
         std::this_thread::sleep_for (settleTime);
         const auto ticksBefore = cpuTicks (program.pid());
         const auto idleStart = Clock::now();
         std::this_thread::sleep_for (idleTime);
         const auto ticksUsed = cpuTicks (program.pid()) - ticksBefore;
-        const auto idleSeconds = std::chrono::duration<double> (Clock::now() - idleStart).count();
 
-        figures.idleCpuPercent = 100.0 * (double) ticksUsed / (double) ::sysconf (_SC_CLK_TCK) / idleSeconds;
-        figures.peakResidentMiB = peakResidentMiB (program.pid());
+        figures.idleCpuPercent = cpuPercent (ticksUsed, std::chrono::duration<double> (Clock::now() - idleStart).count());
+        figures.peakResidentMB = (double) processStatus (program.pid(), "VmHWM:") * 1024.0 / 1e6;
+
+        if (! program.isRunning())
+        {
+            std::fprintf (stderr, "%s ended while it was measured:\n%s\n", path, program.errorOutput().c_str());
+            return {};
+        }
 
         program.sendSignal (SIGTERM);
         program.waitForExit (5s);
@@ -107,15 +196,38 @@ namespace
         return values[values.size() / 2];
     }
 
-    void printRow (const char* what, const char* unit, double application, double floor, const char* goal)
+    std::string number (double value, int decimals)
     {
-        std::printf ("%-26s %10.2f %-4s %10.2f %-4s %7.2f   %s\n",
-                     what, application, unit, floor, unit, floor > 0 ? application / floor : 0.0, goal);
+        std::ostringstream text;
+        text << std::fixed << std::setprecision (decimals) << value;
+        return text.str();
+    }
+
+    void printLine (const std::string& what, const std::string& application, const std::string& floor,
+                    const std::string& goal, const std::string& verdict)
+    {
+        std::printf ("%-44s %14s %14s   %-62s %s\n", what.c_str(), application.c_str(), floor.c_str(),
+                     goal.c_str(), verdict.c_str());
+    }
+
+    /** One row of the table: the application's figure, the empty window's (where it has one),
+        the goal and whether it is met. */
+    void printRow (const std::string& what, double application, std::optional<double> floor, int decimals,
+                   const std::string& unit, const std::string& goal, bool met)
+    {
+        printLine (what, number (application, decimals) + " " + unit,
+                   floor ? number (*floor, decimals) + " " + unit : "-", goal, met ? "met" : "NOT MET");
     }
 }
 
 int main()
 {
+    if (std::getenv ("QDX_SUBNET") == nullptr)
+    {
+        std::fprintf (stderr, "the application sweeps its networks at start: run this through bench/startup/run\n");
+        return 2;
+    }
+
     const X11Display display;
 
     if (! display.isOpen())
@@ -129,8 +241,8 @@ int main()
     for (int run = 1; run <= numRuns; ++run)
     {
         std::fprintf (stderr, "run %d of %d\n", run, numRuns);
-        const auto emptyWindow = measureOnce (display, QDX_EMPTY_WINDOW_PATH);
-        const auto program = measureOnce (display, QDX_APP_PATH);
+        const auto emptyWindow = measureOnce (display, QDX_EMPTY_WINDOW_PATH, false);
+        const auto program = measureOnce (display, QDX_APP_PATH, true);
 
         if (! emptyWindow || ! program)
             return 1;
@@ -147,6 +259,16 @@ int main()
         return median (values);
     };
 
+    const auto launch = medianOf (application, &Figures::startupMilliseconds);
+    const auto launchFloor = medianOf (floor, &Figures::startupMilliseconds);
+    const auto sweepCpu = medianOf (application, &Figures::sweepCpuPercent);
+    const auto idle = medianOf (application, &Figures::idleCpuPercent);
+    const auto idleFloor = medianOf (floor, &Figures::idleCpuPercent);
+    const auto memory = medianOf (application, &Figures::peakResidentMB);
+
+    const auto settleSeconds = number ((double) std::chrono::seconds (settleTime).count(), 0);
+    const auto idleSeconds = number ((double) std::chrono::seconds (idleTime).count(), 0);
+
     std::printf ("Start-up, median of %d runs (%s build)\n", numRuns,
                 #if defined (NDEBUG)
                  "optimised"
@@ -154,16 +276,23 @@ int main()
                  "debug"
                 #endif
                 );
-    std::printf ("%-26s %15s %15s %7s\n", "", "application", "empty window", "ratio");
-    printRow ("launch to window mapped", "ms",
-              medianOf (application, &Figures::startupMilliseconds), medianOf (floor, &Figures::startupMilliseconds),
-              "goal: ratio at most 1.5");
-    printRow ("CPU while idle, 10 s", "%",
-              medianOf (application, &Figures::idleCpuPercent), medianOf (floor, &Figures::idleCpuPercent),
-              "goal: application below 0.5 % of one core");
-    printRow ("peak resident memory", "MiB",
-              medianOf (application, &Figures::peakResidentMiB), medianOf (floor, &Figures::peakResidentMiB), "");
-    std::printf ("CPU while idle above the empty window: %.2f %% of one core\n",
-                 medianOf (application, &Figures::idleCpuPercent) - medianOf (floor, &Figures::idleCpuPercent));
+    printLine ("", "application", "empty window", "goal", "verdict");
+    printRow ("launch to window mapped", launch, launchFloor, 1, "ms",
+              "at most " + number (launchRatioGoal, 1) + "x the empty window (now " + number (launch / launchFloor, 2) + "x)",
+              launch <= launchRatioGoal * launchFloor);
+    printRow ("CPU the start-up sweep adds, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
+              sweepCpu - idle, {}, 1, "%",
+              "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepCpu, 1) + " % in all)",
+              sweepCpu - idle <= sweepCpuGoal);
+    printRow ("CPU while idle, " + idleSeconds + " s", idle, idleFloor, 2, "%",
+              "at most " + number (idleCpuAboveFloorGoal, 1) + " % of one core above the empty window (now "
+                  + (idle >= idleFloor ? "+" : "") + number (idle - idleFloor, 2) + ")",
+              idle - idleFloor <= idleCpuAboveFloorGoal);
+    printRow ("peak resident memory", memory, medianOf (floor, &Figures::peakResidentMB), 1, "MB",
+              "under " + number (peakMemoryGoal, 0) + " MB", memory < peakMemoryGoal);
+    std::printf ("What the sweep adds is the application's CPU while the sweep's probe threads exist, less its\n"
+                 "CPU while idle; the window's first paints fall within the sweep. Idle time starts %s s after\n"
+                 "the start-up sweep has ended (the empty window's: %s s after it was mapped).\n",
+                 settleSeconds.c_str(), settleSeconds.c_str());
     return 0;
 }

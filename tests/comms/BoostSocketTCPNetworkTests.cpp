@@ -10,6 +10,8 @@
 #include <future>
 #include <numeric>
 
+#include <sys/resource.h>
+
 // The link layer against small servers in the test process (LocalPeer), all on loopback.
 
 namespace
@@ -22,6 +24,10 @@ namespace
     constexpr std::uint32_t timeoutMs = 2500;
     const auto waitLowerBound = std::chrono::milliseconds (timeoutMs);
     const auto waitUpperBound = std::chrono::milliseconds (timeoutMs + 1500);
+
+    // A thread that sleeps through a wait goes to sleep about once; one that polls every 10 ms
+    // goes 250 times.
+    constexpr long maxSleepsOfOneWait = 10;
 
     /** The io_context and the one thread that runs it, as the discovery object has them. */
     struct IoThread
@@ -51,6 +57,18 @@ namespace
         return std::chrono::duration_cast<std::chrono::milliseconds> (Clock::now() - start);
     }
 
+    /** How often the calling thread has gone to sleep so far (counted on Linux only). */
+    long sleepsOfThisThread()
+    {
+       #if defined (__linux__)
+        rusage usage {};
+        getrusage (RUSAGE_THREAD, &usage);
+        return usage.ru_nvcsw;
+       #else
+        return 0;
+       #endif
+    }
+
     /** The error code that the call throws as a GenericCommsBaseError; -100 for any other
         exception, -200 when it returns. */
     int codeThrownBy (const std::function<void()>& call)
@@ -78,7 +96,7 @@ namespace
     {
         auto link = BoostSocketTCP::create (io);
         link->connect (peer.port(), "127.0.0.1");
-        EXPECT_TRUE (link->waitForConnected (timeoutMs, true));
+        EXPECT_TRUE (link->waitForConnected (timeoutMs));
         return link;
     }
 
@@ -99,11 +117,11 @@ TEST (BoostSocketTCP, ConnectsSendsAndClosesAsAPeerSeesIt)
     EXPECT_EQ (link->getLinkName(), "Veln Discovery");
     EXPECT_EQ (link->getPort(), 0xFFFF);
     expectClosed (*link);
-    EXPECT_FALSE (link->waitForConnected (0, false));
+    EXPECT_FALSE (link->waitForConnected (0));
 
     EXPECT_FALSE (link->connect (peer.port(), "127.0.0.1"));
-    ASSERT_TRUE (link->waitForConnected (timeoutMs, true));
-    EXPECT_TRUE (link->waitForConnected (0, false));
+    ASSERT_TRUE (link->waitForConnected (timeoutMs));
+    EXPECT_TRUE (link->waitForConnected (0));
     EXPECT_EQ (link->getPort(), peer.port());
     EXPECT_EQ (link->getStatusText(), "127.0.0.1");
     EXPECT_EQ (link->getPeerAddress(), "127.0.0.1");
@@ -127,7 +145,7 @@ TEST (BoostSocketTCP, WaitForConnectedReturnsTheFlagAtOnceForATimeoutOfZero)
     auto link = BoostSocketTCP::create (ioThread.io);
     bool result = true;
 
-    EXPECT_LT (timeOf ([&] { result = link->waitForConnected (0, false); }), std::chrono::milliseconds (5));
+    EXPECT_LT (timeOf ([&] { result = link->waitForConnected (0); }), std::chrono::milliseconds (5));
     EXPECT_FALSE (result);
 }
 
@@ -138,7 +156,7 @@ TEST (BoostSocketTCP, AnEmptyAddressConnectsToTheAnyAddress)
     auto link = BoostSocketTCP::create (ioThread.io);
 
     link->connect (peer.port(), "");
-    EXPECT_TRUE (link->waitForConnected (timeoutMs, true));
+    EXPECT_TRUE (link->waitForConnected (timeoutMs));
     EXPECT_TRUE (becomesTrue ([&] { return peer.acceptedAddresses().size() == 1; }));
 }
 
@@ -155,8 +173,9 @@ TEST (BoostSocketTCP, WritingToANewOrClosedLinkFailsWithSocketNotOpen)
     EXPECT_EQ (std::string (GenericCommsBaseError (GenericCommsBaseError::socketNotOpen).what()), "SocketNotOpen");
 }
 
-// Every failed connect runs the wait out: it is not noticed before the timeout.
-TEST (BoostSocketTCP, FailedConnectsRunTheFullWait)
+// Every failed connect runs the wait out, asleep: it is not noticed before the timeout, and
+// nothing wakes the waiter in between.
+TEST (BoostSocketTCP, FailedConnectsRunTheFullWaitAsleep)
 {
     IoThread ioThread;
     const auto closedPort = LocalPeer::closedPort();
@@ -168,7 +187,8 @@ TEST (BoostSocketTCP, FailedConnectsRunTheFullWait)
         { "",             "Veln Discovery", true  },   // the any-address, refused
     };
 
-    std::vector<std::future<std::chrono::milliseconds>> waits;
+    struct Wait { std::chrono::milliseconds duration; long sleeps; };
+    std::vector<std::future<Wait>> waits;
     std::vector<std::shared_ptr<BoostSocketTCP>> links;
 
     for (const auto& c : cases)
@@ -178,17 +198,20 @@ TEST (BoostSocketTCP, FailedConnectsRunTheFullWait)
         links.push_back (link);
         waits.push_back (std::async (std::launch::async, [link]
         {
-            return timeOf ([&] { EXPECT_FALSE (link->waitForConnected (timeoutMs, false)); });
+            const auto sleepsBefore = sleepsOfThisThread();
+            const auto duration = timeOf ([&] { EXPECT_FALSE (link->waitForConnected (timeoutMs)); });
+            return Wait { duration, sleepsOfThisThread() - sleepsBefore };
         }));
     }
 
     for (std::size_t i = 0; i < std::size (cases); ++i)
     {
-        const auto waited = waits[i].get();
+        const auto wait = waits[i].get();
         auto& link = *links[i];
         SCOPED_TRACE (cases[i].address);
-        EXPECT_GE (waited, waitLowerBound);
-        EXPECT_LT (waited, waitUpperBound);
+        EXPECT_GE (wait.duration, waitLowerBound);
+        EXPECT_LT (wait.duration, waitUpperBound);
+        EXPECT_LE (wait.sleeps, maxSleepsOfOneWait);
         EXPECT_FALSE (link.isConnected());
         EXPECT_EQ (link.getPeerAddress(), cases[i].peerAddressAfter);
 
@@ -197,6 +220,31 @@ TEST (BoostSocketTCP, FailedConnectsRunTheFullWait)
         const auto code = codeThrownBy ([&] { link.write (bytes.data(), 12); });
         EXPECT_EQ (code, cases[i].socketOpened ? -100 : (int) GenericCommsBaseError::socketNotOpen);
     }
+}
+
+// A sweep's worth of links waiting at once, each on its own thread: every wait ends when its
+// connect completes, however the completion and the start of the wait fall, never by running
+// out its (here long) time.
+TEST (BoostSocketTCP, EveryWaitEndsWhenItsConnectCompletes)
+{
+    constexpr std::uint32_t longTimeoutMs = 60000;
+    constexpr int linkCount = 253;
+    IoThread ioThread;
+    LocalPeer peer;
+    std::vector<std::future<std::chrono::milliseconds>> waits;
+
+    for (int i = 0; i < linkCount; ++i)
+        waits.push_back (std::async (std::launch::async, [&ioThread, &peer]
+        {
+            auto link = BoostSocketTCP::create (ioThread.io);
+            link->connect (peer.port(), "127.0.0.1");
+            return timeOf ([&] { EXPECT_TRUE (link->waitForConnected (longTimeoutMs)); });
+        }));
+
+    for (auto& wait : waits)
+        EXPECT_LT (wait.get().count(), (std::int64_t) longTimeoutMs / 2) << "ms of waiting";
+
+    EXPECT_TRUE (becomesTrue ([&] { return peer.acceptedAddresses().size() == (std::size_t) linkCount; }));
 }
 
 //==============================================================================
@@ -242,7 +290,7 @@ TEST (BoostSocketTCP, AShortReplyThenCloseFailsWithEndOfFileAndClosesTheLink)
     expectClosed (*link);
 }
 
-// A read counts as done only once bytes arrive, so each of these runs the timeout out.
+// A read counts as done only once bytes arrive, so each of these runs the timeout out, asleep.
 TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
 {
     IoThread ioThread;
@@ -256,7 +304,8 @@ TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
         { "zero bytes asked for",    &silent,       0   },
     };
 
-    std::vector<std::future<std::pair<int, std::chrono::milliseconds>>> reads;
+    struct Read { int code; std::chrono::milliseconds duration; long sleeps; };
+    std::vector<std::future<Read>> reads;
     std::vector<std::shared_ptr<BoostSocketTCP>> links;
 
     for (const auto& c : cases)
@@ -267,18 +316,20 @@ TEST (BoostSocketTCP, ReadsThatGetNoBytesTimeOutAndCloseTheLink)
         {
             int code = 0;
             Bytes buffer (123);
-            const auto waited = timeOf ([&] { code = codeThrownBy ([&] { link->readWithTimeout (buffer.data(), size, (int) timeoutMs); }); });
-            return std::make_pair (code, waited);
+            const auto sleepsBefore = sleepsOfThisThread();
+            const auto duration = timeOf ([&] { code = codeThrownBy ([&] { link->readWithTimeout (buffer.data(), size, (int) timeoutMs); }); });
+            return Read { code, duration, sleepsOfThisThread() - sleepsBefore };
         }));
     }
 
     for (std::size_t i = 0; i < std::size (cases); ++i)
     {
         SCOPED_TRACE (cases[i].name);
-        const auto [code, waited] = reads[i].get();
-        EXPECT_EQ (code, GenericCommsBaseError::readTimeout);
-        EXPECT_GE (waited, waitLowerBound);
-        EXPECT_LT (waited, waitUpperBound);
+        const auto read = reads[i].get();
+        EXPECT_EQ (read.code, GenericCommsBaseError::readTimeout);
+        EXPECT_GE (read.duration, waitLowerBound);
+        EXPECT_LT (read.duration, waitUpperBound);
+        EXPECT_LE (read.sleeps, maxSleepsOfOneWait);
         expectClosed (*links[i]);
     }
 
@@ -319,7 +370,7 @@ TEST (BoostSocketTCP, LinksReleasedDuringTheirConnectAreNotTouchedByItsCompletio
 
         auto kept = BoostSocketTCP::create (ioThread.io);
         kept->connect (peer.port(), "127.0.0.1");
-        EXPECT_TRUE (kept->waitForConnected (timeoutMs, true));
+        EXPECT_TRUE (kept->waitForConnected (timeoutMs));
     }
 }
 

@@ -1,20 +1,29 @@
 #include "FuzzTarget.h"
 
+#include "ui/LabelText.h"
 #include "ui/StoreFile.h"
 
 // A store file as the loader reads it: the input is the file's bytes, decoded as the framework
-// decodes a text file. Whatever the text, every value taken lies in its row's range, a load
-// only changes the racks when the text has the header, and nothing reaches a slot without a
-// dirty flag for the item it changed.
+// decodes a text file. Whatever the text, every value taken lies in its row's range, every
+// name and note taken is one that a file may give a channel, a load only changes the racks when
+// the text has the header, and nothing reaches a slot without a dirty flag for the item it
+// changed.
 
 namespace
 {
     void check (const StoreFile::Contents& contents, const RackData& before, const RackData& after)
     {
         for (const auto& record : contents.records)
+        {
             for (std::size_t row = 0; row < record.values.size(); ++row)
                 if (record.values[row].has_value() && (*record.values[row] < 0 || *record.values[row] > valueLimit[row]))
                     std::abort();
+
+            for (std::size_t k = 0; k < record.names.size(); ++k)
+                if ((record.names[k] && ! LabelText::isAcceptedFromFile (*record.names[k]))
+                    || (record.notes[k] && ! LabelText::isAcceptedFromFile (*record.notes[k])))
+                    std::abort();
+        }
 
         for (std::size_t slot = 0; slot < (std::size_t) RackData::numSlots; ++slot)
         {

@@ -1,10 +1,12 @@
 #include "FuzzTarget.h"
 
+#include "ui/LabelText.h"
 #include "ui/UnitLabelCache.h"
 
 // A label cache file as the cache reads it: the input is the file's bytes. A text is taken
-// only with a checksum line that matches what follows it, and the labels of a file written
-// from the texts taken read back as the same texts.
+// only with a checksum line that matches what follows it, every name and note taken is one that
+// a file may give a channel, and the labels of a file written from the texts taken read back as
+// the same texts.
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -24,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         names[k] = labels->names[k].value_or ("");
         notes[k] = labels->notes[k].value_or ("");
 
-        if (names[k].containsAnyOf ("\r\n") || notes[k].containsAnyOf ("\r\n"))
+        if (! LabelText::isAcceptedFromFile (names[k]) || ! LabelText::isAcceptedFromFile (notes[k]))
             std::abort();
     }
 

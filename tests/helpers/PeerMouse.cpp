@@ -2,12 +2,16 @@
 
 namespace
 {
-    void send (juce::Component& window, juce::Point<int> position, juce::ModifierKeys buttons)
+    juce::ComponentPeer& peerOf (juce::Component& window)
     {
         auto* peer = window.getPeer();
         jassert (peer != nullptr);    // the window must be on the desktop
+        return *peer;
+    }
 
-        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), buttons,
+    void send (juce::Component& window, juce::Point<int> position, juce::ModifierKeys buttons)
+    {
+        peerOf (window).handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(), buttons,
                                 juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                 juce::Time::currentTimeMillis());
     }
@@ -44,4 +48,11 @@ void PeerMouse::drag (juce::Component& window, juce::Point<int> from, juce::Poin
         dragTo (window, from + (to - from) * i / steps);
 
     release (window, to);
+}
+
+void PeerMouse::wheel (juce::Component& window, juce::Point<int> position, float deltaY)
+{
+    send (window, position, {});
+    peerOf (window).handleMouseWheel (juce::MouseInputSource::InputSourceType::mouse, position.toFloat(),
+                                      juce::Time::currentTimeMillis(), { 0.0f, deltaY, false, false, false });
 }

@@ -22,6 +22,10 @@ namespace PeerMouse
     /** The mouse moves to the position with the left button held. */
     void dragTo (juce::Component& window, juce::Point<int> position);
 
+    /** One notch of the wheel at the position, by deltaY of the framework's wheel units
+        (positive turns away from the user). */
+    void wheel (juce::Component& window, juce::Point<int> position, float deltaY);
+
     /** A press at one position, a drag to the other in even steps and a release there. */
     void drag (juce::Component& window, juce::Point<int> from, juce::Point<int> to, int steps = 20);
 }

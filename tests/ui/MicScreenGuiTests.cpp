@@ -1,9 +1,13 @@
+#include "helpers/BusyOnKeyDown.h"
+#include "helpers/DisplayKeys.h"
 #include "helpers/MainScreenWindow.h"
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerMouse.h"
 #include "ui/MicScreen.h"
 
+#include <atomic>
 #include <climits>
+#include <thread>
 
 // The channel panel inside the real main screen on the test display. Clicks and drags go
 // through the window's peer; what the panel stores is read from the shared state, what it
@@ -630,4 +634,167 @@ TEST_F (ChannelPanel, AnIdleWindowWithARackSelectedPaintsNothing)
     // The count does see the window paint when something changes.
     value (ParamRow::micGain + 3) = 40;
     EXPECT_TRUE (runMessageLoopUntil ([&] { return screen.window.paints > 0; }, 2000));
+}
+
+TEST_F (ChannelPanel, APhasePressReleasedOutsideBeforeTheHoldTimeChangesNothing)
+{
+    select (rack);
+    const int c = 4;
+    const auto& phase = button (c, phaseSlot);
+    clearDirty();
+
+    // Press, slide off and release outside, all queued at once: the panel sees them together,
+    // long before the hold time.
+    const auto& mouse = juce::Desktop::getInstance().getMainMouseSource();
+    const auto pressesBefore = mouse.getLastMouseDownTime();
+    const auto outside = screen.window.localPointToGlobal (onScreen (phase) + juce::Point<int> (0, 60));
+    realPointer (onScreen (phase), { "mousedown", "1", "mousemove", juce::String (outside.x), juce::String (outside.y),
+                                     "mouseup", "1" });
+
+    // The hold timer runs from the press until it has fired.
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return mouse.getLastMouseDownTime() != pressesBefore
+                                                   && ! mouse.isDragging()
+                                                   && ! panel.isTimerRunning (MicScreen::longPressTimer); }, 3000));
+    EXPECT_EQ (value (ParamRow::phase + c), 0);
+    EXPECT_EQ (value (ParamRow::inputSelect + c), 0) << "a release outside is no click";
+    EXPECT_EQ ((int) data.clickSwallow[c], 0);
+    EXPECT_TRUE (raisedDirty().empty());
+
+    // The next click is not swallowed.
+    PeerMouse::click (screen.window, onScreen (phase));
+    EXPECT_EQ (value (ParamRow::inputSelect + c), 1);
+    EXPECT_EQ (value (ParamRow::phase + c), 0);
+}
+
+TEST_F (ChannelPanel, EveryKeyStepIsStoredAndMarkedAlsoWhenARefreshTickIsQueuedBeforeIt)
+{
+    select (rack);
+    const int c = 5;
+    const auto row = ParamRow::lineGain + c;
+    auto& line = knob (MicScreen::lineInput, c);
+    value (ParamRow::inputSelect + c) = MicScreen::lineInput;
+    value (row) = 20;
+    tick();
+
+    PeerMouse::click (screen.window, onScreen (line));
+    ASSERT_TRUE (line.hasKeyboardFocus (false));
+    BusyOnKeyDown busy (line);
+
+    struct Case { const char* key; int step; };
+    const Case cases[] {
+        { "Up", +1 }, { "Right", +1 }, { "Prior", +1 }, { "shift+Up", +1 }, { "shift+Prior", +1 },
+        { "Down", -1 }, { "Left", -1 }, { "Next", -1 }, { "shift+Down", -1 }, { "shift+Next", -1 }, { "Down", -1 },
+    };
+
+    auto expected = 20;
+
+    for (const auto& k : cases)
+    {
+        expected += k.step;
+        clearDirty();
+        ASSERT_TRUE (DisplayKeys::type (k.key));
+
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return value (row) == expected; }, 2000)) << k.key << ": " << value (row);
+        EXPECT_EQ (raisedDirty(), dirtyAt (rack, c)) << k.key;
+    }
+
+    tick();
+    EXPECT_EQ (value (row), 19);
+    EXPECT_NEAR (line.getValue(), 19.0 / 40, 1e-9);
+    EXPECT_EQ (readout (c).getText(), "01");
+}
+
+TEST_F (ChannelPanel, EveryWheelStepIsStoredAndMarkedAlsoWhenARefreshTickIsQueuedBeforeIt)
+{
+    select (rack);
+    const int c = 1;
+    const auto row = ParamRow::micGain + c;
+    const auto& microphone = knob (MicScreen::microphoneInput, c);
+    value (row) = 30;
+    tick();
+
+    // Each notch is less than a step's share of the range, so it moves the knob by one step.
+    auto expected = 30;
+
+    for (const auto notch : { +0.05f, +0.05f, -0.05f, -0.05f, -0.05f })
+    {
+        expected += notch > 0 ? 1 : -1;
+        clearDirty();
+
+        juce::MessageManager::callAsync ([] { juce::Thread::sleep (100); });
+        juce::MessageManager::callAsync ([&, notch] { PeerMouse::wheel (screen.window, onScreen (microphone), notch); });
+
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return value (row) == expected; }, 2000)) << notch << ": " << value (row);
+        EXPECT_EQ (raisedDirty(), dirtyAt (rack, c)) << notch;
+    }
+
+    tick();
+    EXPECT_EQ (value (row), 29);
+    EXPECT_NEAR (microphone.getValue(), 29.0 / 50, 1e-9);
+}
+
+TEST_F (ChannelPanel, AnInputSelectAndEverythingItChangesAreStoredBeforeTheFlagGoesUp)
+{
+    select (rack);
+
+    // A reader that works as the rack thread does: it clears a raised flag, then reads the
+    // channel. It counts the passes that found line or DI with phantom power or low impedance
+    // still on, or DI with the front input off.
+    struct Reader
+    {
+        explicit Reader (RackData& d) : data (d), thread ([this] { run(); }) {}
+        ~Reader()    { stop = true; thread.join(); }
+
+        void run()
+        {
+            while (! stop)
+                for (int c = 0; c < numChannels; ++c)
+                    if (data.dirty[rack][(std::size_t) c].exchange (0) != 0)
+                        readChannel (c);
+        }
+
+        void readChannel (int c)
+        {
+            const auto& values = data.racks[rack].values;
+            const auto inputSelect = values[(std::size_t) (ParamRow::inputSelect + c)].load();
+            const auto phantom = values[(std::size_t) (ParamRow::phantom + c)].load();
+            const auto lowZ = values[(std::size_t) (ParamRow::lowZ + c)].load();
+            const auto front = values[(std::size_t) (ParamRow::front + c)].load();
+
+            if ((inputSelect != MicScreen::microphoneInput && (phantom != 0 || lowZ != 0))
+                || (inputSelect == MicScreen::diInput && front == 0))
+                ++wrong;
+
+            ++passes;
+        }
+
+        RackData& data;
+        std::atomic<bool> stop { false };
+        std::atomic<int> passes { 0 }, wrong { 0 };
+        std::thread thread;
+    };
+
+    Reader reader (data);
+
+    // By the Phase button (to line) and by the display (to line and to DI), many times over.
+    for (int i = 0; i < 300; ++i)
+    {
+        const auto c = i % numChannels;
+        value (ParamRow::inputSelect + c) = MicScreen::microphoneInput;
+        value (ParamRow::phantom + c) = 1;
+        value (ParamRow::lowZ + c) = 1;
+        value (ParamRow::front + c) = 0;
+        const auto passesBefore = reader.passes.load();
+
+        switch (i % 3)
+        {
+            case 0:  PeerMouse::click (screen.window, onScreen (button (c, phaseSlot))); break;
+            case 1:  clickDisplay (c, 20); break;
+            default: clickDisplay (c, 40); break;
+        }
+
+        ASSERT_TRUE (runMessageLoopUntil ([&] { return reader.passes > passesBefore; }, 2000)) << "click " << i;
+    }
+
+    EXPECT_EQ (reader.wrong, 0) << "of " << reader.passes << " passes";
 }

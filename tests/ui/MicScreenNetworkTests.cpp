@@ -1,3 +1,5 @@
+#include "helpers/BusyOnKeyDown.h"
+#include "helpers/DisplayKeys.h"
 #include "helpers/MainScreenWindow.h"
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerMouse.h"
@@ -55,26 +57,34 @@ namespace
         return pixels;
     }
 
-    class ChannelPanelWithUnit : public MessageLoopTest {};
+    class ChannelPanelWithUnit : public MessageLoopTest
+    {
+    protected:
+        SimUnitProcess unit { { "ip=" + unitAddress } };
+        MainScreenWindow screen;
+        RackData& data = screen.rackData();
+        std::array<SharedValue, numParams>& values = data.racks[0].values;
+        Knob& knob = screen.find<Knob> ([] (const Knob& k) { return k.row == ParamRow::micGain; });
+
+        /** What the unit list refresh does when it gives rack 0 the unit, then the rack
+            selection; returns once the link has started. */
+        bool linkAndSelectRackZero()
+        {
+            data.racks[0].ipText = unitAddress;
+            data.unitOfRack[0] = 0;
+            data.rackOfUnit[0] = 0;
+            data.addressChanged[0] = 1;
+            data.selectedRack = 0;
+            data.refreshViews = 1;
+            return runMessageLoopUntil ([&] { return values[ParamRow::adat] == 1; }, 10000);
+        }
+    };
 }
 
 TEST_F (ChannelPanelWithUnit, ATurnAndAClickReachTheUnitAndItsReportReachesTheScreen)
 {
-    SimUnitProcess unit ({ "ip=" + unitAddress });
-    MainScreenWindow screen;
-    auto& data = screen.rackData();
-    auto& values = data.racks[0].values;
+    ASSERT_TRUE (linkAndSelectRackZero()) << "the link starts";
 
-    // What the unit list refresh does when it gives rack 0 the unit, then the rack selection.
-    data.racks[0].ipText = unitAddress;
-    data.unitOfRack[0] = 0;
-    data.rackOfUnit[0] = 0;
-    data.addressChanged[0] = 1;
-    data.selectedRack = 0;
-    data.refreshViews = 1;
-    ASSERT_TRUE (runMessageLoopUntil ([&] { return values[ParamRow::adat] == 1; }, 10000)) << "the link starts";
-
-    const auto& knob = screen.find<Knob> ([] (const Knob& k) { return k.row == ParamRow::micGain; });
     const auto& phantom = screen.find<ButtonLit> ([] (const ButtonLit& b) { return b.row == ParamRow::phantom; });
     const auto& readout = screen.find<KMTBrivexDisplay> ([] (const KMTBrivexDisplay& d) { return d.channelIndex == 0; });
     ASSERT_TRUE (runMessageLoopUntil ([&] { return readout.isVisible(); }, 2000));
@@ -109,4 +119,16 @@ TEST_F (ChannelPanelWithUnit, ATurnAndAClickReachTheUnitAndItsReportReachesTheSc
 
     // Nothing that the panel shows goes back to the unit.
     EXPECT_EQ (lastSent (unit, 0), channelValues (0, 1, 25));
+}
+
+TEST_F (ChannelPanelWithUnit, EveryKeyStepReachesTheUnitAlsoWhenARefreshTickIsQueuedBeforeIt)
+{
+    ASSERT_TRUE (linkAndSelectRackZero()) << "the link starts";
+    PeerMouse::click (screen.window, screen.centreOf (knob));
+    ASSERT_TRUE (knob.hasKeyboardFocus (false));
+    BusyOnKeyDown busy (knob);
+
+    ASSERT_TRUE (DisplayKeys::type ("Up Up Up Up Up Up Down"));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return lastSent (unit, 0) == channelValues (0, 0, 5); }, 3000));
+    EXPECT_EQ (values[ParamRow::micGain], 5);
 }

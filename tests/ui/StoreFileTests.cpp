@@ -1,3 +1,4 @@
+#include "ui/LabelText.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
 
@@ -265,6 +266,76 @@ TEST (StoreFile, LoadRules)
         c.arrange (data);
         const auto result = load (c.text, data);
         c.check (data, result);
+    }
+}
+
+TEST (StoreFile, TheLargestStoreThisProgramWritesLoadsWithinTheBound)
+{
+    RackData written, loaded;
+    setGoldenState (written);
+    const auto longest = juce::String::repeatedString ("a", LabelText::maxLength);
+
+    for (auto& block : written.racks)
+        for (size_t k = 0; k < (size_t) numChannels; ++k)
+        {
+            block.channelName[k] = longest;
+            block.channelNotes[k] = longest;
+        }
+
+    const juce::TemporaryFile stored (".bin");
+    ASSERT_TRUE (StoredText::replace (stored.getFile(), StoreFile::write (written)));
+    EXPECT_LE (stored.getFile().getSize(), StoreFile::maxFileSize);
+
+    for (int r = 0; r < RackData::numRacks; ++r)
+        loaded.racks[(size_t) r].macText = written.racks[(size_t) r].macText.get();
+
+    EXPECT_TRUE (StoreFile::load (StoreFile::read (stored.getFile()), loaded).complete);
+    EXPECT_EQ (loaded.racks[7].channelNotes[7].get(), longest);
+}
+
+TEST (StoreFile, HostileStoresGiveNoTexts)
+{
+    // Record 2 is loaded into slot 5, whose channel 1 is named "before"; each case plants its
+    // text into record 2's channel 1 name (or the whole file) and loads the file from disk.
+    const auto golden = goldenText();
+    const juce::String nameLine ("Rack 2 <#Label 1 Begin#> Channel 2<#Rack 2 Label 1 End#>");
+    const auto withName = [&] (const juce::String& name)
+    {
+        return golden.replace (nameLine, StoreFile::labelBegin (2, 1) + name + StoreFile::labelEnd (2, 1));
+    };
+    const juce::String otherUnit ("02:bb:bb:bb:bb:bb");
+
+    const struct { const char* what; juce::String text; bool complete; juce::String name; } cases[] =
+    {
+        { "a store larger than any this program writes",
+          golden + juce::String::repeatedString ("x", StoreFile::maxFileSize), false, "before" },
+        { "a character that a name cannot hold",   withName (juce::String::fromUTF8 ("Fu\xc3\x9f")), true, "before" },
+        { "a marker's character",                  withName ("Kick<#"), true, "before" },
+        { "a name longer than any typed one",      withName (juce::String::repeatedString ("a", LabelText::maxLength + 1)), true, "before" },
+        { "a name at the length bound",            withName (juce::String::repeatedString ("a", LabelText::maxLength)), true,
+          juce::String::repeatedString ("a", LabelText::maxLength) },
+        { "an end marker on a later line",         withName ("Snare\r\nnext line"), true, "before" },
+        { "a MAC key inside a label",              withName ("Rack 3 Mac Address " + otherUnit), true, "before" },
+        { "a data key inside a label",             withName ("Rack 2 Data 44 44 44 "), true, "before" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        RackData data;
+        holdUnitOfRecord (data, 2, 5);
+        data.racks[5].channelName[1] = "before";
+        data.racks[6].macText = otherUnit;
+
+        const juce::TemporaryFile stored (".bin");
+        ASSERT_TRUE (stored.getFile().replaceWithText (c.text, false, false, nullptr));
+        const auto result = StoreFile::load (StoreFile::read (stored.getFile()), data);
+
+        EXPECT_EQ (result.complete, c.complete);
+        EXPECT_EQ (data.racks[5].channelName[1].get(), c.name);
+        EXPECT_EQ (data.racks[5].values[0], 0) << "record 2's own data line";
+        EXPECT_FALSE (anyDirty (data, 6)) << "record 3 has no unit";
+        EXPECT_EQ (data.racks[6].channelName[0].get(), "Channel 1");
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ui/ApplicationFolder.h"
+#include "ui/LabelText.h"
 #include "ui/UnitLabelCache.h"
 
 #include "helpers/ConfigHome.h"
@@ -78,7 +79,7 @@ TEST (UnitLabelCache, EncodesAndDecodesTheEightChannels)
     for (size_t k = 0; k < names.size(); ++k)
     {
         names[k] = "Ch " + juce::String ((int) k);
-        notes[k] = k == 3 ? juce::String() : juce::String::fromUTF8 ("n\xc3\xa9 ") + juce::String ((int) k);
+        notes[k] = k == 3 ? juce::String() : "note (" + juce::String ((int) k) + ")";
     }
 
     const auto bytes = UnitLabelCache::encode (names, notes);
@@ -87,7 +88,7 @@ TEST (UnitLabelCache, EncodesAndDecodesTheEightChannels)
     ASSERT_EQ (lines.size(), 18) << "17 lines, each ended by CR LF";
     EXPECT_EQ (lines[1], "L0=Ch 0");
     EXPECT_EQ (lines[8], "N3=");
-    EXPECT_TRUE (text.contains ("L7=Ch 7\r\nN7=n"));
+    EXPECT_TRUE (text.contains ("L7=Ch 7\r\nN7=note (7)"));
     EXPECT_EQ (lines[0], "CS=" + hexChecksum (text.fromFirstOccurrenceOf ("\n", false, false)));
 
     const auto labels = UnitLabelCache::decode (juce::String::fromUTF8 ((const char*) bytes.getData(), (int) bytes.getSize()));
@@ -128,7 +129,7 @@ TEST (UnitLabelCache, DecodeRules)
         EXPECT_EQ (labels->names[0], juce::String ("Kick"));
         EXPECT_EQ (labels->notes[0], juce::String ("in"));
         EXPECT_EQ (labels->names[2], juce::String ("Snare")) << "blanks before the number are allowed";
-        EXPECT_EQ (labels->notes[1], juce::String ("a=b")) << "split at the first '='";
+        EXPECT_FALSE (labels->notes[1].has_value()) << "split at the first '=': \"a=b\" is no name";
         EXPECT_FALSE (labels->names[1].has_value());
         EXPECT_FALSE (labels->notes[3].has_value());
     }
@@ -193,4 +194,55 @@ TEST_F (CacheFixture, AHandEditedFileIsIgnoredAndRewrittenAtTheNextChange)
     ASSERT_TRUE (labels.has_value());
     EXPECT_EQ (labels->names[0], juce::String ("Channel 1"));
     EXPECT_EQ (labels->names[1], juce::String ("Snare"));
+}
+
+TEST_F (CacheFixture, TheLargestFileThisProgramWritesIsRead)
+{
+    std::array<juce::String, numChannels> names, notes;
+    names.fill (juce::String::repeatedString ("n", LabelText::maxLength));
+    notes.fill (juce::String::repeatedString ("a", LabelText::maxLength));
+    const auto bytes = UnitLabelCache::encode (names, notes);
+    EXPECT_LE (bytes.getSize(), (size_t) UnitLabelCache::maxFileSize);
+    ASSERT_TRUE (file().replaceWithData (bytes.getData(), bytes.getSize()));
+
+    cache.tick (data);
+    EXPECT_EQ (data.racks[2].channelName[0].get(), names[0]);
+    EXPECT_EQ (data.racks[2].channelNotes[7].get(), notes[7]);
+}
+
+TEST (UnitLabelCache, HostileFilesGiveNoTexts)
+{
+    // Each file has a right checksum and names channel 1 "Snare"; what it gives channel 0 must
+    // not be taken, and the unit's file counts as dealt with for the run all the same.
+    const auto filler = juce::String::repeatedString ("X0=unused line\r\n", UnitLabelCache::maxFileSize / 16);
+
+    const struct { const char* what; juce::String body; bool read; } cases[] =
+    {
+        { "a file larger than any this program writes",  "L0=hostile\r\nL1=Snare\r\n" + filler,                        false },
+        { "a character that a name cannot hold",         juce::String::fromUTF8 ("L0=Fu\xc3\x9f\r\nL1=Snare\r\n"),     true },
+        { "a store key in a name",                       "L0=Rack 3 Mac Address 02:bb:bb:bb:bb:bb\r\nL1=Snare\r\n",    true },
+        { "a note longer than any typed one",
+          "N0=" + juce::String::repeatedString ("a", LabelText::maxLength + 1) + "\r\nL1=Snare\r\n",                    true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        const ConfigHome configHome;
+        RackData data;
+        UnitLabelCache cache;
+        data.racks[2].macText = mac;
+        const auto file = UnitLabelCache::fileFor (mac);
+        ASSERT_TRUE (file.replaceWithText (cacheText ("CS=" + hexChecksum (c.body), c.body), false, false, nullptr));
+
+        cache.tick (data);
+        EXPECT_EQ (data.racks[2].channelName[0].get(), "Channel 1");
+        EXPECT_EQ (data.racks[2].channelNotes[0].get(), "Notes/Comments");
+        EXPECT_EQ (data.racks[2].channelName[1].get(), c.read ? "Snare" : "Channel 2");
+
+        const juce::String good ("L0=good\r\n");
+        ASSERT_TRUE (file.replaceWithText (cacheText ("CS=" + hexChecksum (good), good), false, false, nullptr));
+        cache.tick (data);
+        EXPECT_EQ (data.racks[2].channelName[0].get(), "Channel 1") << "read once per run";
+    }
 }

@@ -1,5 +1,7 @@
 #include "UnitWire.h"
 
+#include <algorithm>
+
 namespace UnitWire
 {
     namespace
@@ -19,10 +21,10 @@ namespace UnitWire
 
     Bytes frame (const Bytes& payload)
     {
-        Bytes bytes (headerSize);
+        Bytes bytes (headerSize + payload.size());
         putLittleEndian32 (bytes, magicOffset, magic);
         putLittleEndian32 (bytes, lengthOffset, (std::uint32_t) payload.size());
-        bytes.insert (bytes.end(), payload.begin(), payload.end());
+        std::copy (payload.begin(), payload.end(), bytes.begin() + (std::ptrdiff_t) headerSize);
         return bytes;
     }
 

@@ -110,8 +110,10 @@ void Knob::stepByProportion (float delta)
     if (! std::equal_to<double>() (target, value))
         step = std::copysign (juce::jmax (getInterval(), std::abs (difference)), difference);
 
+    // The listeners hear of the step before anything else runs, as they do of a drag or a
+    // turn of the wheel: a refresh already queued would otherwise move the knob back first.
     startedDragging();
-    setValue (value + step, juce::sendNotification);
+    setValue (value + step, juce::sendNotificationSync);
     stoppedDragging();
 }
 

@@ -25,7 +25,8 @@ public:
         last rendering (or nothing was rendered yet), then repaints. */
     void updateImage();
 
-    /** Moves the value by delta times the range, by at least one interval, notifying listeners. */
+    /** Moves the value by delta times the range, by at least one interval; the listeners hear
+        of it before this returns. */
     void stepByProportion (float delta);
 
     /** The proportion of the range that a key moves the knob by, or nothing for keys it ignores. */
