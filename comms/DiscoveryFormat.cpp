@@ -39,6 +39,18 @@ namespace
         header.writeTo (request.data());
         return request;
     }
+
+    /** The length of the longest start of the UTF-8 text that fits in maxSize bytes and ends
+        on a whole character: the cut never falls in front of a continuation byte. */
+    std::size_t wholeCharactersWithin (const std::string& text, std::size_t maxSize)
+    {
+        auto length = std::min (text.size(), maxSize);
+
+        while (length > 0 && length < text.size() && ((std::uint8_t) text[length] & 0xC0) == 0x80)
+            --length;
+
+        return length;
+    }
 }
 
 //==============================================================================
@@ -69,7 +81,7 @@ std::vector<std::uint8_t> DiscoveryRequest::query()
 std::vector<std::uint8_t> DiscoveryRequest::rename (std::int32_t deviceType, const std::string& newName)
 {
     auto request = requestWithHeader (DiscoveryCommand::rename, (std::uint16_t) deviceType, nameFieldSize);
-    const auto length = std::min (newName.size(), nameFieldSize - 1);   // the field's last byte stays zero
+    const auto length = wholeCharactersWithin (newName, nameFieldSize - 1);   // the field's last byte stays zero
     std::memcpy (request.data() + nameFieldOffset, newName.data(), length);
     return request;
 }

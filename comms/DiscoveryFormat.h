@@ -46,7 +46,8 @@ struct DiscoveryHeader
 namespace DiscoveryRequest
 {
     /** A rename carries a name field of 31 bytes behind the header; its last byte is always
-        zero, so at most 30 bytes of the name travel. */
+        zero, so at most 30 bytes of the name travel, cut after the last whole UTF-8 character
+        that fits. */
     constexpr std::size_t nameFieldSize = 31;
     constexpr std::size_t nameFieldOffset = DiscoveryHeader::size;
     constexpr std::size_t renameSize = DiscoveryHeader::size + nameFieldSize;

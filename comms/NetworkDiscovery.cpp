@@ -126,6 +126,7 @@ void NetworkDiscovery::scanNetwork()
     localAddresses = collectSweepAddresses();
     sweep (localAddresses);
     scanIdle = true;
+    ++scansEnded;
 }
 
 std::vector<std::string> NetworkDiscovery::collectSweepAddresses()
@@ -202,8 +203,13 @@ void NetworkDiscovery::sendRequest (const std::string& address, const std::vecto
         DeviceRecord record;
         const auto recordSize = (int) record.bytes.size();
 
-        if (link->readWithTimeout (record.bytes.data(), recordSize, timeoutMs) == recordSize)
-            mergeRecord (record);
+        if (link->readWithTimeout (record.bytes.data(), recordSize, timeoutMs) != recordSize)
+            return;
+
+        // The unit is the host that answered, whatever address its record names: it is listed,
+        // linked, renamed and identified there.
+        record.setIpv4 (boost::asio::ip::make_address_v4 (address).to_bytes());
+        mergeRecord (record);
     }
     catch (const std::exception&)
     {

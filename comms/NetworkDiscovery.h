@@ -22,9 +22,10 @@
     A scan sweeps hosts 1 to 254 (but the computer's own) of the /24 network of every
     non-loopback local IPv4 address, one short-lived probe thread and one link per host, all at
     once, and keeps in `devices` the records of the controllable units that answered, one per MAC
-    address. Construction starts the first scan. The owner polls `scanIdle` and copies `devices`
-    under `devicesMutex`; destruction waits for a running scan's probes to run out their current
-    wait.
+    address, each naming the address that answered in place of the one the unit sent.
+    Construction starts the first scan. The owner polls `scanIdle` and `scansEnded` and copies
+    `devices` under `devicesMutex`; destruction waits for a running scan's probes to run out
+    their current wait.
 */
 class NetworkDiscovery
 {
@@ -58,6 +59,11 @@ public:
 
     //==============================================================================
     std::atomic<bool> scanIdle { true };
+
+    /** How many scans have ended, counted right after `scanIdle` is set: a scan that begins
+        and ends between two looks at `scanIdle` still shows here. */
+    std::atomic<std::uint32_t> scansEnded { 0 };
+
     const std::uint16_t discoveryPort = 51000;
 
     /** The units found, in order of arrival, at most one per MAC address; lock devicesMutex. */

@@ -6,7 +6,7 @@ namespace LabelText
 {
     bool isAccepted (const juce::String& text)
     {
-        if (! text.containsOnly (labelCharacters))
+        if (text.length() > maxLength || ! text.containsOnly (labelCharacters))
             return false;
 
         for (int r = 0; r < RackData::numRacks; ++r)
@@ -14,10 +14,5 @@ namespace LabelText
                 return false;
 
         return true;
-    }
-
-    bool isAcceptedFromFile (const juce::String& text)
-    {
-        return text.length() <= maxLength && isAccepted (text);
     }
 }

@@ -200,7 +200,10 @@ void Options::mouseUp (const juce::MouseEvent&)     {}
 void Options::parentHierarchyChanged()
 {
     if (getParentComponent() == nullptr && ! scanRunning())
+    {
+        followScanState();
         stopTimer();
+    }
 }
 
 void Options::paint (juce::Graphics& g)
@@ -212,22 +215,7 @@ void Options::resized() {}
 
 void Options::timerCallback()
 {
-    const bool idle = discovery->scanIdle;
-
-    if (idle == lastIdle)
-        return;
-
-    lastIdle = idle;
-    refreshDeviceList();
-    deviceInfoLabel->setText ({}, juce::dontSendNotification);
-    showScanState (! idle);
-
-    if (idle)
-    {
-        statusLabel->setVisible (false);
-        showDeviceInfo();
-        stopTimer();
-    }
+    followScanState();
 }
 
 void Options::buttonClicked (juce::Button* button)
@@ -274,6 +262,7 @@ bool Options::scanRunning() const
 //==============================================================================
 void Options::exit()
 {
+    followScanState();
     stopTimer();
     getTopLevelComponent()->exitModalState (1);
 }
@@ -422,4 +411,28 @@ void Options::showScanState (bool scanning)
 {
     scanButton->setButtonText (scanning ? "Discovering..." : "Scan Network");
     scanButton->setColour (juce::TextButton::buttonColourId, scanning ? juce::Colours::darkred : juce::Colours::green);
+}
+
+void Options::followScanState()
+{
+    // The count is read before the flag: the scan thread counts a scan only after setting the
+    // flag, so the look that sees a scan counted also sees that it has ended.
+    const std::uint32_t ended = discovery->scansEnded;
+    const bool idle = discovery->scanIdle;
+
+    if (idle == lastIdle && ended == lastScansEnded)
+        return;
+
+    lastIdle = idle;
+    lastScansEnded = ended;
+    refreshDeviceList();
+    deviceInfoLabel->setText ({}, juce::dontSendNotification);
+    showScanState (! idle);
+
+    if (idle)
+    {
+        statusLabel->setVisible (false);
+        showDeviceInfo();
+        stopTimer();
+    }
 }

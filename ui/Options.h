@@ -19,8 +19,9 @@ class ScreenOptions;
 
     The top bar builds it once at start-up and shows it as the content of its "Setup" dialog.
     The panel owns the network discovery, whose construction starts the first scan, and a
-    500 ms timer that watches the scan state; every change of it, every tick-box click and every
-    confirmed rename refreshes the unit list and with it the rack assignment in RackData.
+    500 ms timer that watches the scan state; every change of it, every scan that has ended
+    since the last tick (however short it was), every tick-box click and every confirmed rename
+    refreshes the unit list and with it the rack assignment in RackData.
     Message thread only.
 */
 class Options : public juce::Component,
@@ -82,6 +83,9 @@ private:
     void showListedUnits();
     void fillDeviceCombo (const juce::String& rememberedIp);
     void showScanState (bool scanning);
+    /** Refreshes when the scan state differs from the last look or a scan has ended since, also
+        one that began and ended between two looks; stops the timer once no scan runs. */
+    void followScanState();
 
     //==============================================================================
     [[maybe_unused]] juce::Component* mainScreen;
@@ -90,6 +94,7 @@ private:
     std::shared_ptr<NetworkDiscovery> discovery;
     std::vector<DeviceRecord> deviceCopy;
     bool lastIdle = true;
+    std::uint32_t lastScansEnded = 0;   // the discovery's count of ended scans seen at the last tick
     bool firstRefresh = true;
 
     std::unique_ptr<juce::GroupComponent> racksGroup;

@@ -28,12 +28,55 @@ namespace
         return font;
     }
 
+    const juce::String storeExtension (".bin");
+
+    /** Draws the main screen again, once a window of the framework that lay over it has gone.
+        On X11 the framework destroys such a window and then waits for the server, which takes
+        the main window's exposure events off the connection unread: nothing dispatches them
+        before the next input, and the main window goes on showing the closed window. The paint
+        that this asks for comes from the message loop, after the window has been destroyed. */
+    void redraw (juce::Component* mainScreen)
+    {
+        mainScreen->repaint();
+    }
+
+    /** The same, for a window that the framework closes and deletes by itself later on. */
+    juce::ModalComponentManager::Callback* redrawWhenClosed (juce::Component* mainScreen)
+    {
+        return juce::ModalCallbackFunction::forComponent (+[] (int, juce::Component* screen) { redraw (screen); },
+                                                          mainScreen);
+    }
+
     /** Runs a file chooser of the framework; the chosen file, or nothing when cancelled. */
     juce::File choose (const juce::String& title, const juce::File& start, bool forSaving)
     {
-        juce::FileChooser chooser (title, start, "*.bin", true);
+        juce::FileChooser chooser (title, start, "*" + storeExtension, true);
         const auto chosen = forSaving ? chooser.browseForFileToSave (true) : chooser.browseForFileToOpen();
         return chosen ? chooser.getResult() : juce::File();
+    }
+
+    /** Asks, in the words of the framework's own chooser, whether an existing file may go. */
+    bool mayOverwrite (const juce::File& file)
+    {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon,
+                                                   TRANS ("File already exists"),
+                                                   TRANS ("There's already a file called: FLNM")
+                                                       .replace ("FLNM", file.getFullPathName())
+                                                     + "\n\n" + TRANS ("Are you sure you want to overwrite it?"),
+                                                   TRANS ("Overwrite"), TRANS ("Cancel"));
+    }
+
+    /** The store that the save chooser's answer names, or nothing when the user keeps an existing
+        file. A name without an extension gets ".bin", as the macOS save panel gives it, so that
+        Load, which lists only stores, offers it; the chooser warned only about the name typed,
+        so an existing store of the longer name is asked about here. */
+    juce::File storeToSave (const juce::File& chosen)
+    {
+        if (chosen == juce::File() || chosen.getFileExtension().isNotEmpty())
+            return chosen;
+
+        const auto store = chosen.withFileExtension (storeExtension);
+        return ! store.exists() || mayOverwrite (store) ? store : juce::File();
     }
 }
 
@@ -306,7 +349,7 @@ void ScreenOptions::openSetup()
     setup.useNativeTitleBar = false;
     setup.resizable = false;
     setup.useBottomRightCornerResizer = false;
-    setup.launchAsync();
+    juce::ModalComponentManager::getInstance()->attachCallback (setup.launchAsync(), redrawWhenClosed (mainScreen));
 }
 
 void ScreenOptions::closeSetup()
@@ -353,7 +396,8 @@ void ScreenOptions::checkLabel (juce::Label& editor, bool isName, int channel)
         return;
     }
 
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, invalidTitle, invalidText, "OK");
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::NoIcon, invalidTitle, invalidText, "OK",
+                                            nullptr, redrawWhenClosed (mainScreen));
     editor.setText (stored.get(), juce::dontSendNotification);
 }
 
@@ -370,7 +414,8 @@ void ScreenOptions::saveStore()
 {
     const auto start = storeLoaded ? storeFile
                                    : juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
-    const auto chosen = choose ("Select or create a store file", start, true);
+    const auto chosen = storeToSave (choose ("Select or create a store file", start, true));
+    redraw (mainScreen);
 
     if (chosen == juce::File())
         return;
@@ -388,6 +433,7 @@ void ScreenOptions::loadStore()
 {
     const auto chosen = choose ("Select a store to load",
                                 juce::File::getSpecialLocation (juce::File::userDocumentsDirectory), false);
+    redraw (mainScreen);
 
     if (chosen == juce::File())
         return;

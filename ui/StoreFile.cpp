@@ -136,7 +136,7 @@ namespace StoreFile
 
             auto text = juce::String::fromUTF8 (rest->data(), (int) endAt);
 
-            if (! LabelText::isAcceptedFromFile (text))
+            if (! LabelText::isAccepted (text))
                 return std::nullopt;
 
             return text;

@@ -77,7 +77,7 @@ std::optional<UnitLabelCache::Labels> UnitLabelCache::decode (const juce::String
         const auto value = line.substring (equals + 1);
         const auto channel = channelOf (key);
 
-        if (! channel.has_value() || ! LabelText::isAcceptedFromFile (value))
+        if (! channel.has_value() || ! LabelText::isAccepted (value))
             continue;
 
         if (key.startsWithChar ('L'))

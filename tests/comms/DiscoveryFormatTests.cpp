@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 // The record's name field has no room for a terminator when it is full: a reader must stop at
 // the field's end, not run on into the MAC address behind it.
 TEST (DeviceRecord, ReadsTheNameUpToItsFirstZeroByteAndNeverPastTheField)
@@ -34,6 +36,40 @@ TEST (DiscoveryRequest, RenameKeepsTheFieldsLastByteZero)
     EXPECT_EQ (request[42], 0);
     EXPECT_EQ (DiscoveryRequest::readName (request.data() + DiscoveryRequest::nameFieldOffset), std::string (30, 'z'));
     EXPECT_EQ (DiscoveryRequest::query(), (std::vector<std::uint8_t> { 0, 0, 0, 0, 0xED, 0xAC, 0xEF, 0x0D, 0, 0, 0xFF, 0xFF }));
+}
+
+// The name field takes whole UTF-8 characters only: a character that would straddle byte 30
+// stays out of it, so the unit never receives the first half of one.
+TEST (DiscoveryRequest, RenameCutsTheNameAfterTheLastWholeCharacterWithinThirtyBytes)
+{
+    const std::string eAcute = "\xc3\xa9", euro = "\xe2\x82\xac", clef = "\xf0\x9d\x84\x9e";
+    std::string fifteenAcutes;
+
+    for (int i = 0; i < 15; ++i)
+        fifteenAcutes += eAcute;
+
+    const struct { std::string name; std::size_t sent; } cases[] =
+    {
+        { "a" + fifteenAcutes,                  29 },   // 31 bytes: the last 2-byte character stays out
+        { fifteenAcutes,                        30 },   // exactly 30 bytes
+        { std::string (28, 'x') + euro,         28 },   // a 3-byte character over byte 30
+        { std::string (29, 'x') + euro,         29 },
+        { std::string (27, 'x') + euro,         30 },
+        { std::string (27, 'x') + clef,         27 },   // a 4-byte character over byte 30
+        { std::string (26, 'x') + clef + "y",   30 },
+        { "Zo" + eAcute + " 7",                 6 },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto request = DiscoveryRequest::rename (1, c.name);
+        const auto* field = request.data() + DiscoveryRequest::nameFieldOffset;
+
+        ASSERT_EQ (request.size(), 43u);
+        EXPECT_EQ (std::string (field, field + c.sent), c.name.substr (0, c.sent)) << c.name;
+        EXPECT_TRUE (std::all_of (field + c.sent, field + DiscoveryRequest::nameFieldSize,
+                                  [] (std::uint8_t byte) { return byte == 0; })) << c.name;
+    }
 }
 
 // A record laid out byte by byte from the service's record layout, every field with values of

@@ -200,6 +200,59 @@ TEST (NetworkDiscovery, SweepsTheLocalNetworkAndListsEachControllableUnitOnce)
     EXPECT_NE (findByName (renamed, "Rack A"), nullptr);
 }
 
+// A record may name any address (a unit set up elsewhere, or one that answers for another
+// host): the unit is the host that answered, and that is where it is listed and renamed.
+TEST (NetworkDiscovery, AUnitIsListedAndRenamedAtTheAddressThatAnsweredWhateverItsRecordNames)
+{
+    const struct { int host; std::string named; } cases[] =
+    {
+        { 20, "127.0.0.1" },
+        { 21, UnitsNetwork::address (1) },     // the computer's own address
+        { 22, UnitsNetwork::address (23) },    // another unit's
+        { 23, UnitsNetwork::address (23) },
+    };
+    std::vector<std::string> units;
+
+    for (const auto& c : cases)
+        units.push_back (unit (c.host, "Rack " + std::to_string (c.host)) + ",record-ip=" + c.named);
+
+    UnitsNetwork network;
+    network.addUnitAddresses (hostsOf (units));
+    const auto simUnits = network.startUnits (units);
+
+    NetworkDiscovery discovery;
+    waitForScan (discovery, Clock::now());
+    const auto ipOf = [] (int host)
+    {
+        const auto ip = boost::asio::ip::make_address_v4 (UnitsNetwork::address (host)).to_bytes();
+        return DeviceRecord::Ipv4 { ip[0], ip[1], ip[2], ip[3] };
+    };
+
+    auto devices = copyDevices (discovery);
+    ASSERT_EQ (devices.size(), 4u);
+
+    for (const auto& c : cases)
+    {
+        const auto* device = findByName (devices, "Rack " + std::to_string (c.host));
+        ASSERT_NE (device, nullptr) << c.host;
+        EXPECT_EQ (device->getIpv4(), ipOf (c.host)) << c.host;
+
+        // Every other byte stays as the unit sent it.
+        const auto reply = linesOfKind (simUnits->log (UnitsNetwork::address (c.host)), "discovery-reply").at (0).bytes;
+        EXPECT_TRUE (std::equal (reply.begin(), reply.begin() + DeviceRecord::ipv4Offset, device->bytes.begin())) << c.host;
+        EXPECT_TRUE (std::equal (reply.begin() + DeviceRecord::ipv4Offset + 4, reply.end(),
+                                 device->bytes.begin() + DeviceRecord::ipv4Offset + 4)) << c.host;
+    }
+
+    // A rename reply is listed at the address that answered it, too.
+    discovery.renameDevice (UnitsNetwork::address (22), "Stage 22", 1);
+    devices = copyDevices (discovery);
+    ASSERT_NE (findByName (devices, "Stage 22"), nullptr);
+    EXPECT_EQ (findByName (devices, "Stage 22")->getIpv4(), ipOf (22));
+    EXPECT_EQ (linesOfKind (simUnits->log (UnitsNetwork::address (22)), "discovery-request").size(), 2u);
+    EXPECT_EQ (linesOfKind (simUnits->log (UnitsNetwork::address (23)), "discovery-request").size(), 1u);
+}
+
 TEST (NetworkDiscovery, TwoAddressesInOneNetworkSweepItTwiceAndListEachUnitOnce)
 {
     const std::vector<std::string> named { unit (20, "Rack A"), unit (40, "Rack B") };

@@ -3,6 +3,7 @@
 
 #include "comms/NetworkDiscovery.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -10,8 +11,8 @@
 
 // What a host on the discovery port answers a rename with (a sweep's query reads the same
 // 123-byte record the same way): the input is the whole answer, after which the host closes.
-// A full record of a controllable unit must be listed once with the fields it carries; anything
-// else must leave the list empty.
+// A full record of a controllable unit must be listed once with the fields it carries, at the
+// address that answered; anything else must leave the list empty.
 
 namespace
 {
@@ -70,8 +71,17 @@ namespace
         if (devices.size() != (listed ? 1u : 0u))
             std::abort();
 
-        if (listed && (! std::equal (devices[0].bytes.begin(), devices[0].bytes.end(), answer)
-                        || devices[0].getName().size() > 31))
+        if (! listed)
+            return;
+
+        // The record names the host that answered, whatever address the answer carried.
+        const auto* bytes = devices[0].bytes.data();
+        const auto* ipv4 = bytes + DeviceRecord::ipv4Offset;
+
+        if (! std::equal (bytes, ipv4, answer)
+             || ! std::equal (ipv4 + 4, bytes + DeviceRecord::size, answer + DeviceRecord::ipv4Offset + 4)
+             || devices[0].getIpv4() != DeviceRecord::Ipv4 { 127, 0, 0, 1 }
+             || devices[0].getName().size() > 31)
             std::abort();
     }
 }

@@ -20,8 +20,8 @@ namespace
                     std::abort();
 
             for (std::size_t k = 0; k < record.names.size(); ++k)
-                if ((record.names[k] && ! LabelText::isAcceptedFromFile (*record.names[k]))
-                    || (record.notes[k] && ! LabelText::isAcceptedFromFile (*record.notes[k])))
+                if ((record.names[k] && ! LabelText::isAccepted (*record.names[k]))
+                    || (record.notes[k] && ! LabelText::isAccepted (*record.notes[k])))
                     std::abort();
         }
 

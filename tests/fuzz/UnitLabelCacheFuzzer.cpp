@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         names[k] = labels->names[k].value_or ("");
         notes[k] = labels->notes[k].value_or ("");
 
-        if (! LabelText::isAcceptedFromFile (names[k]) || ! LabelText::isAcceptedFromFile (notes[k]))
+        if (! LabelText::isAccepted (names[k]) || ! LabelText::isAccepted (notes[k]))
             std::abort();
     }
 

@@ -650,3 +650,177 @@ TEST_F (OptionsPanel, AUnitThatAnswersARenameWithAnotherTypeStaysListedWithoutAT
     for (int unitNumber = 0; unitNumber < 2; ++unitNumber)
         EXPECT_NE (rackData.racks[(std::size_t) rackData.rackOfUnit[(std::size_t) unitNumber].load()].ipText.get(), ipOf (host));
 }
+
+//==============================================================================
+namespace
+{
+    /** Sweeps that every host of the network answers at once end in a fraction of the timer's
+        500 ms. The test keeps the message thread, and with it the panel's timer, from running
+        until each probe of the sweep has had its answer and gone, so that no tick sees the
+        sweep run: only its end is left to be seen. */
+    class OptionsPanelWithEveryHostAnswering : public OptionsPanel
+    {
+    protected:
+        static constexpr std::size_t hostsSwept = 253;
+
+        void start()
+        {
+            std::vector<std::string> profiles;
+            std::vector<int> hosts;
+
+            for (int host = 2; host <= 254; ++host)
+            {
+                const bool rack = host == 20 || host == 21;
+                profiles.push_back (unit (host, rack ? "Rack " + std::to_string (host - 19) : "Filler", rack ? 1 : 0));
+                hosts.push_back (host);
+            }
+
+            OptionsPanel::start (profiles, hosts);
+        }
+
+        void holdUntilSweepsEnded (std::size_t sweeps)
+        {
+            ASSERT_TRUE (units->waitForLog ([sweeps] (const LogLines& lines)
+                                            {
+                                                return (std::size_t) std::count_if (lines.begin(), lines.end(),
+                                                                                    [] (const auto& l) { return l.kind == "discovery-close"; })
+                                                         == sweeps * hostsSwept;
+                                            },
+                                            std::chrono::seconds (10)));
+        }
+
+        /** The filler at the host answers the next sweep as a controllable unit. */
+        void makeControllable (int host)
+        {
+            units->command ("type " + UnitsNetwork::address (host) + " 1");
+        }
+    };
+}
+
+TEST_F (OptionsPanelWithEveryHostAnswering, ASweepThatEndsBetweenTwoTicksIsListedAtStartAfterScanNetworkAndWhenTheDialogCloses)
+{
+    // At start: the first tick comes after the sweep has ended.
+    start();
+    holdUntilSweepsEnded (1);
+    openSetupDialog();
+    waitForScanEnd();
+    EXPECT_EQ (racksFound().getText(), "Racks Found 2");
+    EXPECT_FALSE (status().isVisible());
+    EXPECT_TRUE (toggle (0).isVisible());
+    EXPECT_TRUE (toggle (1).isVisible());
+
+    // After "Scan Network": the sweep that it starts ends before the timer's first tick.
+    makeControllable (22);
+    PeerInput::click (button ("Scan Network"));
+    holdUntilSweepsEnded (2);
+    waitForScanEnd();
+    EXPECT_EQ (racksFound().getText(), "Racks Found 3");
+    EXPECT_EQ (scanButton().getButtonText(), "Scan Network");
+    EXPECT_EQ (scanButton().findColour (juce::TextButton::buttonColourId), juce::Colours::green);
+
+    // The dialog closed right after such a sweep, before any tick, by "Exit" or by Escape: the
+    // panel takes the sweep's end in as it closes.
+    struct Closing { int newUnitHost; bool escape; };
+
+    for (const auto& closing : { Closing { 23, false }, Closing { 24, true } })
+    {
+        makeControllable (closing.newUnitHost);
+        PeerInput::click (button ("Scan Network"));
+        holdUntilSweepsEnded ((std::size_t) closing.newUnitHost - 20);
+
+        if (closing.escape)
+            PeerInput::press (*options, juce::KeyPress (juce::KeyPress::escapeKey));
+        else
+            PeerInput::click (button ("Exit"));
+
+        EXPECT_TRUE (setupDialogCloses());
+        EXPECT_EQ (racksFound().getText(), "Racks Found " + juce::String (closing.newUnitHost - 19)) << closing.escape;
+        EXPECT_FALSE (options->isTimerRunning());
+        openSetupDialog();
+    }
+}
+
+// A record may name any address: 127.0.0.1, the computer's own, another host. The unit is the
+// host that answered, and that is where the rack's link, the rename and the identify must go.
+TEST_F (OptionsPanel, AUnitIsListedAndReachedAtTheAddressThatAnsweredNotTheOneItsRecordNames)
+{
+    rackData.savedMac[0] = macOf (20);
+    start ({ unit (20, "Rack 1") + ",record-ip=" + ipOf (21).toStdString(), unit (21, "Rack 2") }, { 20, 21 });
+    auto rackThread = std::make_unique<RackComms> (&rackData, 0);
+    showOnDesktop();
+    waitForScanEnd();
+
+    ASSERT_EQ (rackData.controlledCount, 1);
+    EXPECT_EQ (rackData.racks[0].unitName.get(), "Rack 1");
+    EXPECT_EQ (rackData.racks[0].ipText.get(), ipOf (20));
+    EXPECT_EQ (ipLabel (positionOf ("Rack 1")).getText(), ipOf (20));
+    choose ("Rack 1");
+    EXPECT_TRUE (details().getText().contains ("IP Address: " + ipOf (20) + "\n")) << details().getText();
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return linesOfKind ("open", 20) > 0; }, 5000));
+
+    PeerInput::click (button ("Identify"));
+    EXPECT_TRUE (runMessageLoopUntil ([this] { return linesOfKind ("identify", 20) == 1; }, 2000));
+
+    {
+        InRenameDialog script ([] (juce::DialogWindow& dialog, RenameDeviceScreen&)
+        {
+            PeerInput::type (dialog, "Rack 7");
+            PeerInput::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        PeerInput::click (button ("Rename"));
+        EXPECT_EQ (script.title, "Rename Device:3906 QDX on " + ipOf (20));
+    }
+
+    EXPECT_EQ (toggle (positionOf ("Rack 7")).getButtonText(), "Rack 7");
+    EXPECT_EQ (ipLabel (positionOf ("Rack 7")).getText(), ipOf (20)) << "the rename's reply names the other address too";
+    EXPECT_EQ (rackData.racks[0].ipText.get(), ipOf (20));
+
+    for (const auto* kind : { "open", "identify" })
+        EXPECT_EQ (linesOfKind (kind, 21), 0u) << kind;
+
+    EXPECT_EQ (linesOfKind ("discovery-request", 21), 1u) << "the sweep's query alone";
+    EXPECT_EQ (linesOfKind ("discovery-request", 20), 3u) << "the query, the identify and the rename";
+    rackThread.reset();
+}
+
+// Typed through the dialog, sent through the discovery: the bytes that reach the unit end on a
+// whole character, "a" and fourteen of the fifteen "é", and the rest of the field is zero.
+TEST_F (OptionsPanel, ARenameOfMoreThanThirtyBytesReachesTheUnitCutAfterItsLastWholeCharacter)
+{
+    start ({ unit (20, "Rack 1") }, { 20 });
+    showOnDesktop();
+    waitForScanEnd();
+    choose ("Rack 1");
+
+    const auto typedName = "a" + juce::String::repeatedString (eAcute, 15);   // 16 characters, 31 bytes
+    {
+        InRenameDialog script ([&] (juce::DialogWindow& dialog, RenameDeviceScreen&)
+        {
+            PeerInput::type (dialog, typedName);
+            PeerInput::press (dialog, juce::KeyPress (juce::KeyPress::returnKey));
+        });
+        PeerInput::click (button ("Rename"));
+    }
+
+    std::vector<std::uint8_t> field;
+
+    for (const auto& line : units->log (UnitsNetwork::address (20)))
+        if (line.kind == "discovery-request" && line.bytes.size() == 43)
+            field.assign (line.bytes.begin() + 12, line.bytes.end());
+
+    std::vector<std::uint8_t> expected { 'a' };
+
+    for (int i = 0; i < 14; ++i)
+        expected.insert (expected.end(), { 0xc3, 0xa9 });
+
+    expected.resize (31, 0);
+    EXPECT_EQ (field, expected);
+
+    // The unit's reply carries those 29 bytes, shown one character each.
+    juce::String shown ("a");
+
+    for (int i = 0; i < 14; ++i)
+        shown += juce::String::charToString (0xc3) + juce::String::charToString (0xa9);
+
+    EXPECT_EQ (toggle (0).getButtonText(), shown);
+}

@@ -1,3 +1,4 @@
+#include "ui/LabelText.h"
 #include "ui/ScreenOptions.h"
 #include "ui/StoreFile.h"
 #include "ui/StoredText.h"
@@ -8,6 +9,12 @@
 #include "helpers/PeerMouse.h"
 #include "helpers/PixelTools.h"
 #include "helpers/UnwritableFolder.h"
+
+#if JUCE_LINUX
+ #include "helpers/MainScreenWindow.h"
+ #include "helpers/RunningApp.h"
+ #include "helpers/X11Display.h"
+#endif
 
 // The top bar in a window of its own, driven by mouse and key events sent to the window's peer.
 namespace
@@ -45,16 +52,28 @@ namespace
     }
 
     /** Answers the next file chooser that opens, from inside its modal loop, the way a user
-        does: types the path into its file name box and presses Return twice (and confirms an
-        overwrite). Remembers the title and the folder that the chooser opened in. */
+        does: once the chooser has listed its folder, types the path into its file name box and
+        presses Return twice (or, for an empty answer, clicks "Cancel"). Answers every question
+        about an overwrite that follows with the given key (Return overwrites, Escape keeps the
+        file), and clicks "Cancel" in a chooser that is still open once a file was kept.
+        Remembers the title, the folder that the chooser opened in, the files that it listed
+        there and the overwrite questions. */
     class ChooserAnswer : private juce::Timer
     {
     public:
-        explicit ChooserAnswer (juce::File answerToGive) : answer (std::move (answerToGive))   { startTimer (20); }
+        explicit ChooserAnswer (juce::File answerToGive,
+                                juce::KeyPress overwriteAnswerToGive = juce::KeyPress (juce::KeyPress::returnKey))
+            : answer (std::move (answerToGive)), overwriteAnswer (overwriteAnswerToGive)
+        {
+            startTimer (20);
+        }
+
         ~ChooserAnswer() override   { stopTimer(); }
 
         juce::String title;
         juce::File startFolder;
+        juce::Array<juce::File> listed;
+        juce::StringArray overwriteQuestions;
         bool answered = false;
 
     private:
@@ -62,19 +81,40 @@ namespace
         {
             if (auto* overwrite = modalWindow<juce::AlertWindow>(); overwrite != nullptr && answered)
             {
-                PeerInput::press (*overwrite, juce::KeyPress (juce::KeyPress::returnKey));
+                overwriteQuestions.add (overwrite->getName());
+                keptFile = overwriteAnswer.isKeyCode (juce::KeyPress::escapeKey);
+                PeerInput::press (*overwrite, overwriteAnswer);
                 return;
             }
 
             auto* box = modalWindow<juce::FileChooserDialogBox>();
 
-            if (box == nullptr || answered)
+            if (box == nullptr)
                 return;
+
+            if (keptFile)
+                return cancel (*box);
+
+            if (answered)
+                return;
+
+            auto* shown = find<juce::DirectoryContentsDisplayComponent> (*box, [] (auto&) { return true; });
+            const auto& contents = shown->directoryContentsList;
+
+            if (contents.isStillLoading())
+                return;
+
+            for (int i = 0; i < contents.getNumFiles(); ++i)
+                listed.add (contents.getFile (i));
 
             answered = true;
             title = box->getName();
             auto* browser = find<juce::FileBrowserComponent> (*box, [] (auto&) { return true; });
             startFolder = browser->getRoot();
+
+            if (answer == juce::File())
+                return cancel (*box);
+
             auto* nameBox = find<juce::TextEditor> (*browser, [&] (auto& e) { return e.getParentComponent() == browser; });
 
             PeerInput::click (*nameBox);
@@ -84,7 +124,14 @@ namespace
             PeerInput::press (*box, juce::KeyPress (juce::KeyPress::returnKey));
         }
 
+        static void cancel (juce::FileChooserDialogBox& box)
+        {
+            PeerInput::click (*find<juce::TextButton> (box, [] (auto& b) { return b.getButtonText() == "Cancel"; }));
+        }
+
         juce::File answer;
+        juce::KeyPress overwriteAnswer;
+        bool keptFile = false;
     };
 
     class TopBar : public MessageLoopTest
@@ -290,21 +337,24 @@ TEST_F (TopBar, EditorsShowTheSelectedRackAndTheLabelCheckDecides)
     EXPECT_EQ (notesEditor (0).getText(), "close");
     EXPECT_EQ (nameEditor (0).getText(), "Channel 1");
 
-    const struct { const char* text; bool accepted; } cases[] =
+    const auto longest = juce::String::repeatedString ("a", LabelText::maxLength);
+    const struct { juce::String text; bool accepted; } cases[] =
     {
         { "Over Rack 1 top", false },
         { "Over rack 1 top", true },
         { "Rack1", true },
         { "Rack 7", false },
         { "a+b", false },
-        { "Gr\xc3\xbc\xc3\x9f", false },
+        { juce::String::fromUTF8 ("Gr\xc3\xbc\xc3\x9f"), false },
         { "Kick (in) -_/.*", true },
         { "", true },
+        { longest, true },
+        { longest + "a", false },   // longer than a store or a label cache would read back
     };
 
     for (const auto& c : cases)
     {
-        const auto text = juce::String::fromUTF8 (c.text);
+        const auto& text = c.text;
         SCOPED_TRACE (text);
         const auto before = data.racks[4].channelName[5].get();
         edit (nameEditor (5), text);
@@ -409,7 +459,8 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     data.selectedRack = 4;
     data.racks[4].channelName[0] = "Kick";
     data.racks[4].values[ParamRow::micGain] = 42;
-    const auto store = documents().getChildFile ("Session A.bin");
+    const auto store = documents().getChildFile ("stores").getChildFile ("Session A.bin");
+    ASSERT_TRUE (store.getParentDirectory().createDirectory());
 
     {
         ChooserAnswer answer (store);
@@ -437,20 +488,72 @@ TEST_F (TopBar, SavesAndLoadsStoresThroughTheFileChooser)
     EXPECT_EQ (nameEditor (0).getText(), "Kick");
     EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nSession A");
 
-    // The next save starts at the saved store, and overwrites it after asking.
+    // The next save starts at the saved store, and overwrites it after asking once.
     data.racks[4].values[ParamRow::micGain] = 7;
     {
         ChooserAnswer answer (store);
         PeerInput::click (button ("Save"));
-        EXPECT_EQ (answer.startFolder, documents());
+        EXPECT_EQ (answer.startFolder, store.getParentDirectory());
+        EXPECT_EQ (answer.overwriteQuestions, juce::StringArray ("File already exists"));
     }
 
     EXPECT_TRUE (store.loadFileAsString().contains (StoreFile::dataKey (4) + "07 "));
 }
 
+TEST_F (TopBar, AStoreNamedWithoutExtensionIsSavedAsABinFileThatLoadOffers)
+{
+    assignThreeUnits();
+    data.selectedRack = 4;
+    data.racks[4].values[ParamRow::micGain] = 42;
+    const auto typed = documents().getChildFile ("session1");
+    const auto store = documents().getChildFile ("session1.bin");
+
+    {
+        ChooserAnswer answer (typed);
+        PeerInput::click (button ("Save"));
+        ASSERT_TRUE (answer.answered);
+        EXPECT_TRUE (answer.overwriteQuestions.isEmpty());
+    }
+
+    EXPECT_FALSE (typed.exists());
+    EXPECT_EQ (store.loadFileAsString(), StoredText::toBytes (StoreFile::write (data)).toString());
+    EXPECT_EQ (storeLabel().getText(), "Last Loaded Store:\nsession1");
+
+    {
+        ChooserAnswer answer (store);
+        PeerInput::click (button ("Load"));
+        EXPECT_TRUE (answer.listed.contains (store)) << "Load offers the saved store";
+    }
+
+    // The same name again names the existing store: it goes only when the user says so.
+    const struct { juce::KeyPress answer; int savedGain; } cases[] =
+    {
+        { juce::KeyPress (juce::KeyPress::escapeKey), 42 },
+        { juce::KeyPress (juce::KeyPress::returnKey), 7 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.savedGain);
+        data.racks[4].values[ParamRow::micGain] = 7;
+        {
+            ChooserAnswer answer (typed, c.answer);
+            PeerInput::click (button ("Save"));
+            EXPECT_EQ (answer.overwriteQuestions, juce::StringArray ("File already exists"));
+        }
+
+        data.racks[4].values[ParamRow::micGain] = 0;
+        ChooserAnswer answer (store);
+        PeerInput::click (button ("Load"));
+        EXPECT_EQ (data.racks[4].values[ParamRow::micGain], c.savedGain);
+        EXPECT_FALSE (typed.exists());
+    }
+}
+
 TEST_F (TopBar, AFailedLoadIsShownForTwoAndAHalfSecondsAndForgetsTheStore)
 {
-    const auto broken = documents().getChildFile ("broken.bin");
+    const auto broken = documents().getChildFile ("broken").getChildFile ("broken.bin");
+    ASSERT_TRUE (broken.getParentDirectory().createDirectory());
     ASSERT_TRUE (broken.replaceWithText ("QDX store format 1.1 \n"));
 
     {
@@ -546,3 +649,124 @@ TEST_F (TopBar, SetupShowsTheSameNetworkPanelEachTimeAndClosesWithThePanel)
     EXPECT_EQ (setupDialog(), nullptr);
     runMessageLoop (50);
 }
+
+#if JUCE_LINUX
+namespace
+{
+    /** The real main window, whose pixels the test reads from the display, and the windows that
+        its top bar opens over it, with the start-up scan over (while a scan runs the Setup
+        dialog's "Exit" does nothing). */
+    class WindowsOverTheMainWindow : public MessageLoopTest
+    {
+    protected:
+        void SetUp() override
+        {
+            ASSERT_TRUE (display.isOpen());
+            auto& panel = screen.find<ScreenOptions>().networkPanel();
+            panel.startTimer (Options::scanPollMs);
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return ! panel.isTimerRunning(); }, 10000));
+        }
+
+        /** What the display shows of the main window. */
+        juce::Image shown() const
+        {
+            return display.capture ((X11Display::WindowId) screen.window.getPeer()->getNativeHandle());
+        }
+
+        /** True when both pictures agree below the top row of buttons, where each window lies
+            (the button that the peer's pointer was left on looks hovered). */
+        static bool same (const juce::Image& a, const juce::Image& b)
+        {
+            const juce::Point<int> belowTheButtons (0, 30);
+            return PixelTools::largestDifference (a, belowTheButtons, b, belowTheButtons,
+                                                  { a.getWidth(), a.getHeight() - belowTheButtons.y }) == 0;
+        }
+
+        /** The window's picture, once it stays the same for 100 ms. */
+        juce::Image steadyPicture() const
+        {
+            juce::Image picture;
+            EXPECT_TRUE (runMessageLoopUntil ([&] { picture = shown(); runMessageLoop (100); return same (shown(), picture); }, 3000));
+            return picture;
+        }
+
+        template <typename WindowType>
+        static bool waitForModal (bool shown)
+        {
+            return runMessageLoopUntil ([&] { return (modalWindow<WindowType>() != nullptr) == shown; }, 2000);
+        }
+
+        template <typename Type>
+        Type& child (const juce::String& text) const
+        {
+            return screen.find<Type> ([&] (const Type& c) { return c.getName() == text; });
+        }
+
+        void openSetup()
+        {
+            PeerMouse::click (screen.window, screen.centreOf (child<juce::TextButton> ("Setup")));
+            ASSERT_TRUE (waitForModal<juce::DialogWindow> (true));
+        }
+
+        MainScreenWindow screen;
+        X11Display display;
+    };
+}
+
+TEST_F (WindowsOverTheMainWindow, EveryClosedWindowGivesTheMainWindowItsOwnPictureBack)
+{
+    // The pointer lies in a corner of the display, outside the window, until the last case:
+    // no input reaches the window after a window over it has gone.
+    const struct { const char* way; std::function<void()> openAndClose; } cases[] =
+    {
+        { "a store chooser cancelled", [&]
+            {
+                ChooserAnswer cancel ({});
+                PeerMouse::click (screen.window, screen.centreOf (child<juce::TextButton> ("Load")));
+                ASSERT_TRUE (cancel.answered);
+            } },
+        { "the box of a refused name closed", [&]
+            {
+                PeerInput::click (child<juce::Label> ("newChName 0"));
+                PeerInput::type (screen.window, "a+b");
+                PeerInput::press (screen.window, juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (waitForModal<juce::AlertWindow> (true));
+                PeerInput::press (*modalWindow<juce::AlertWindow>(), juce::KeyPress (juce::KeyPress::returnKey));
+                ASSERT_TRUE (waitForModal<juce::AlertWindow> (false));
+            } },
+        { "Setup closed with a click on Exit", [&]
+            {
+                openSetup();
+                auto* dialog = modalWindow<juce::DialogWindow>();
+                const auto* exit = find<juce::TextButton> (*dialog, [] (auto& b) { return b.getButtonText() == "Exit"; });
+                const auto at = exit->getScreenBounds().getCentre();
+                RunningApp::xdotool ({ "mousemove", "--sync", std::to_string (at.x), std::to_string (at.y) });
+                RunningApp::xdotool ({ "click", "1" });
+                ASSERT_TRUE (waitForModal<juce::DialogWindow> (false));
+            } },
+    };
+
+    // Rack 0 is selected, so that the name editors take edits; the window's own picture is the
+    // one that shows it: drawn after the panels' ticks that follow the selection.
+    RunningApp::xdotool ({ "mousemove", "0", "0" });
+    const auto withoutRack = steadyPicture();
+    auto& data = screen.rackData();
+    auto& nameEditor = child<juce::Label> ("newChName 0");
+    data.selectedRack = 0;
+    data.refreshViews = 1;
+    ASSERT_TRUE (runMessageLoopUntil ([&]
+    {
+        return data.refreshViews == 0 && nameEditor.getText() == data.racks[0].channelName[0].get()
+            && ! same (shown(), withoutRack);
+    }, 3000));
+    const auto before = steadyPicture();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.way);
+        c.openAndClose();
+        EXPECT_TRUE (runMessageLoopUntil ([&] { return same (shown(), before); }, 3000))
+            << "the window shows what it showed before";
+    }
+}
+#endif

@@ -195,6 +195,6 @@ Bytes DiscoveryService::record() const
     identity.firmware = (std::uint8_t) profile.firmware;
     identity.name = name;
     identity.mac = parseMac (profile.mac);
-    identity.ipv4 = asio::ip::make_address_v4 (profile.ip).to_bytes();
+    identity.ipv4 = asio::ip::make_address_v4 (profile.recordIp).to_bytes();
     return DiscoveryWire::record (identity);
 }

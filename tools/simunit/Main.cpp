@@ -3,11 +3,13 @@
 // its own address; the discovery record carries the unit's type, fw, name, mac and ip.
 //
 // Command line:
-//   qdx_simunit --log FILE --unit ip=ADDRESS[,name=NAME][,mac=MAC][,type=N][,fw=N] [--unit ...]
+//   qdx_simunit --log FILE --unit ip=ADDRESS[,name=NAME][,mac=MAC][,type=N][,fw=N][,record-ip=ADDRESS]
+//               [--unit ...]
 //     --log FILE   every frame a unit receives, every control connection it accepts and
 //                  ends, and every discovery connection, request and reply is appended to
 //                  FILE as one line (format in FrameLog.h)
-//     --unit ...   one unit; only ip= is required
+//     --unit ...   one unit; only ip= is required; record-ip= makes its discovery record name
+//                  that address in place of the one it listens on
 //   The process prints "ready" once every unit listens, then reads commands on standard input.
 //   It ends at the end of its input or at "quit".
 //
