@@ -106,6 +106,10 @@ void NetworkDiscovery::startScan()
     const std::lock_guard<std::mutex> lock (devicesMutex);
     devices.clear();
 
+    // The scan runs from here, not from whenever its thread first gets the processor: an owner
+    // that looks right after this call, on a busy machine too, must see it running.
+    scanIdle = false;
+
     try
     {
         scanThread = std::make_shared<std::thread> ([this] { scanNetwork(); });
@@ -113,12 +117,12 @@ void NetworkDiscovery::startScan()
     catch (const std::exception&)
     {
         // No thread to scan with: the scan stays idle with an empty list.
+        scanIdle = true;
     }
 }
 
 void NetworkDiscovery::scanNetwork()
 {
-    scanIdle = false;
     localAddresses = collectSweepAddresses();
     sweep (localAddresses);
     scanIdle = true;

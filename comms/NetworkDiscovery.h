@@ -47,7 +47,8 @@ public:
     virtual ~NetworkDiscovery();
 
     //==============================================================================
-    /** Starts a scan when none runs: clears `devices` first. Does nothing while one runs. */
+    /** Starts a scan when none runs: clears `devices` first, and `scanIdle` is false when it returns.
+        Does nothing while one runs. */
     void startScan();
 
     /** Sends a rename and merges the unit's reply; blocks for up to two timeouts. */

@@ -117,14 +117,11 @@ namespace
         return options;
     }
 
-    /** Returns once the scan has begun and then ended, looking every millisecond; returns the
-        CPU that this thread spent watching, which is not the sweep's. */
+    /** Returns once the scan, which runs from construction, has ended, looking every millisecond;
+        returns the CPU that this thread spent watching, which is not the sweep's. */
     double waitForScanEnd (const NetworkDiscovery& discovery)
     {
         const auto cpuBefore = cpuSeconds (CLOCK_THREAD_CPUTIME_ID);
-
-        while (discovery.scanIdle)                 // until the scan thread has begun
-            std::this_thread::sleep_for (std::chrono::milliseconds (1));
 
         while (! discovery.scanIdle)
             std::this_thread::sleep_for (std::chrono::milliseconds (1));

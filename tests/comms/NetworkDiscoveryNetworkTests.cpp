@@ -321,7 +321,7 @@ TEST (NetworkDiscovery, LoopbackOnlyEndsTheScanAtOnceAndARepeatedAddressIsSweptO
     EXPECT_EQ (copyDevices (discovery).size(), 1u);
 }
 
-TEST (NetworkDiscovery, StartScanDuringAScanDoesNothingAndTwoInARowAsDescribed)
+TEST (NetworkDiscovery, StartScanDoesNothingDuringAScanEvenRightAfterTheCallThatStartedIt)
 {
     UnitsNetwork network;
     network.addUnitAddresses ({ 20 });
@@ -342,28 +342,15 @@ TEST (NetworkDiscovery, StartScanDuringAScanDoesNothingAndTwoInARowAsDescribed)
     EXPECT_LT (firstScan, oneWait + margin);   // not restarted
     EXPECT_EQ (connectionsPerAddress (simUnits->log())[UnitsNetwork::address (20)], 1);
 
-    // The second call finds the idle flag still raised when the new scan thread has not yet
-    // cleared it; it then waits for that whole scan, clears the list and starts another.
+    // A scan runs from the moment startScan returns, however late its thread gets the
+    // processor, so a second call right after the first finds it running and does nothing.
     begun = Clock::now();
     discovery.startScan();
-    const auto secondStart = Clock::now();
+    EXPECT_FALSE (discovery.scanIdle);
     discovery.startScan();
-    const auto secondCall = Clock::now() - secondStart;
-
-    if (secondCall >= std::chrono::milliseconds (2000))
-    {
-        EXPECT_GE (secondCall, oneWait - std::chrono::milliseconds (100));
-        waitForScan (discovery, Clock::now());
-        EXPECT_EQ (connectionsPerAddress (simUnits->log())[UnitsNetwork::address (20)], 3);
-    }
-    else
-    {
-        GTEST_LOG_ (INFO) << "the new scan had begun before the second call, which did nothing";
-        EXPECT_FALSE (discovery.scanIdle);
-        waitForScan (discovery, begun);
-        EXPECT_EQ (connectionsPerAddress (simUnits->log())[UnitsNetwork::address (20)], 2);
-    }
-
+    EXPECT_FALSE (discovery.scanIdle);
+    waitForScan (discovery, begun);
+    EXPECT_EQ (connectionsPerAddress (simUnits->log())[UnitsNetwork::address (20)], 2) << "no third scan";
     EXPECT_EQ (copyDevices (discovery).size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 #include "helpers/PeerInput.h"
 #include "helpers/UnitsNetwork.h"
 #include "comms/RackComms.h"
+#include "comms/RackMessage.h"
 #include "ui/RenameDeviceScreen.h"
 
 #include <algorithm>
@@ -216,6 +217,15 @@ namespace
             return (std::size_t) std::count_if (lines.begin(), lines.end(), [&] (const auto& l) { return l.kind == kind; });
         }
 
+        /** The link-start messages that reached the unit. */
+        std::size_t linkStarts (int host)
+        {
+            const auto message = RackMessage::linkStart();
+            const std::vector<std::uint8_t> linkStart (message.begin(), message.end());
+            const auto frames = units->frames (UnitsNetwork::address (host));
+            return (std::size_t) std::count_if (frames.begin(), frames.end(), [&] (const auto& f) { return f.payload() == linkStart; });
+        }
+
         UnitsNetwork network;
         std::unique_ptr<SimUnitProcess> units;
         RackData rackData;
@@ -247,21 +257,13 @@ TEST_F (OptionsPanel, TheFirstScanListsTheUnitsAndTicksAndAssignsTheSavedOnesWit
     EXPECT_EQ (options->getBounds(), juce::Rectangle<int> (0, 0, 900, 220));
 
     // The first tick finds the scan running: the list is refreshed and the button says so. The
-    // saved units are ticked by this refresh when they have answered by then, and only then.
+    // saved units are ticked by this refresh when they have answered by then at a position with
+    // a tick box, and only then. The list keeps the order in which the units answered.
     ASSERT_TRUE (runMessageLoopUntil ([this] { return racksFound().getText().isNotEmpty(); }, 1500));
     EXPECT_EQ (scanButton().getButtonText(), "Discovering...");
     EXPECT_EQ (scanButton().findColour (juce::TextButton::buttonColourId), juce::Colours::darkred);
     EXPECT_TRUE (status().isVisible());
-    const juce::StringArray saved { "Rack 1", "Caf" + eAcute + " 3" };
-    juce::StringArray savedNames;
-
-    for (int i = 0; i < combo().getNumItems(); ++i)
-        for (const auto& name : saved)
-            if (combo().getItemText (i).endsWith ("|  " + name))
-                savedNames.add (name);
-
-    if (combo().getNumItems() == 0)
-        savedNames = saved;    // then the refresh at the end of the scan is the first to find units
+    const auto answeredByFirstTick = combo().getNumItems();
 
     waitForScanEnd();
 
@@ -270,6 +272,20 @@ TEST_F (OptionsPanel, TheFirstScanListsTheUnitsAndTicksAndAssignsTheSavedOnesWit
     EXPECT_FALSE (status().isVisible());
     EXPECT_EQ (racksFound().getText(), "Racks Found 9");
     ASSERT_EQ (combo().getNumItems(), 9);
+
+    // The saved units that the first refresh to find units ticked: those among its first eight,
+    // which is the refresh at the end of the scan when none had answered by the first tick.
+    const juce::StringArray saved { "Rack 1", "Caf" + eAcute + " 3" };
+    const auto firstFound = answeredByFirstTick > 0 ? answeredByFirstTick : combo().getNumItems();
+    juce::StringArray savedNames;
+
+    for (int p = 0; p < std::min (firstFound, 8); ++p)
+    {
+        const auto name = combo().getItemText (p).fromFirstOccurrenceOf ("  |  ", false, false);
+
+        if (saved.contains (name))
+            savedNames.add (name);
+    }
 
     // Eight tick boxes for the first eight units in order of arrival; the ninth has none.
     for (int k = 0; k < 8; ++k)
@@ -285,13 +301,17 @@ TEST_F (OptionsPanel, TheFirstScanListsTheUnitsAndTicksAndAssignsTheSavedOnesWit
 
     // The saved units are controlled, in list order in the first free slots, whatever slots
     // they held before; the rack buttons follow the numbers in their names.
-    ASSERT_FALSE (savedNames.isEmpty()) << "only unsaved units had answered by the first tick";
     const bool bothSaved = savedNames.size() == 2;
     const bool rack1Listed = savedNames.contains ("Rack 1");
     const auto rack1Slot = bothSaved && positionOf ("Rack 1") > positionOf ("Caf" + eAcute + " 3") ? 1 : 0;
-    EXPECT_EQ (assignedSlots(), (bothSaved ? std::vector<int> { 0, 1 } : std::vector<int> { 0 }));
+    std::vector<int> firstSlots;
+
+    for (int slot = 0; slot < savedNames.size(); ++slot)
+        firstSlots.push_back (slot);
+
+    EXPECT_EQ (assignedSlots(), firstSlots);
     EXPECT_EQ (raisedAddressFlags(), assignedSlots());
-    EXPECT_EQ (rackData.selectedRack, 0);
+    EXPECT_EQ (rackData.selectedRack, savedNames.isEmpty() ? RackData::noRack : 0);
 
     if (rack1Listed)
     {
@@ -556,11 +576,15 @@ TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksTh
     rackData.savedMac[0] = macOf (20);
     rackData.savedMac[1] = macOf (21);
     start ({ unit (20, "Rack 1"), unit (21, "Rack 2") }, { 20, 21 });
-    std::array<std::unique_ptr<RackComms>, 2> rackThreads { std::make_unique<RackComms> (&rackData, 0),
-                                                            std::make_unique<RackComms> (&rackData, 1) };
     showOnDesktop();
     waitForScanEnd();
     ASSERT_EQ (rackData.controlledCount, 2);
+
+    // Every refresh of the scan relinks the assigned units, so how often they were linked
+    // during it depends on how the scan's refreshes fall within the threads' start delay.
+    // Started now, after the last refresh of the scan, each thread links its unit once.
+    std::array<std::unique_ptr<RackComms>, 2> rackThreads { std::make_unique<RackComms> (&rackData, 0),
+                                                            std::make_unique<RackComms> (&rackData, 1) };
 
     const auto slotOf = [this] (int host)
     {
@@ -572,12 +596,14 @@ TEST_F (OptionsPanel, TheRackThreadsLinkToTheAssignedUnitsAndEveryRefreshLinksTh
     };
 
     ASSERT_TRUE (runMessageLoopUntil ([&] { return linked (20) && linked (21); }, 8000));
-    const auto opensBefore = linesOfKind ("open", 20);
+    ASSERT_EQ (linesOfKind ("open", 20), 1u);
+    ASSERT_EQ (linesOfKind ("open", 21), 1u);
 
-    // Unticking one unit drops its link; the refresh links the other one again.
+    // Unticking one unit drops its link; the refresh links the other one again, up to the
+    // link-start message.
     PeerInput::click (toggle (positionOf ("Rack 2")));
     EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("close", 21) == 1; }, 3000));
-    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == opensBefore + 1 && linked (20); }, 3000));
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return linesOfKind ("open", 20) == 2 && linkStarts (20) == 2; }, 3000));
     EXPECT_EQ (linesOfKind ("open", 21), 1u);
     // The unit sees the close as the link shuts down; its lamp goes dark right after that.
     EXPECT_TRUE (runMessageLoopUntil ([&] { return ! linked (21); }, 1000));
