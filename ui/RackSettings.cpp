@@ -1,10 +1,10 @@
 #include "ui/RackSettings.h"
 
 #include "ui/ApplicationFolder.h"
+#include "ui/StoredText.h"
 
 #include <string_view>
 
-#include <sys/stat.h>
 
 namespace RackSettings
 {
@@ -127,9 +127,7 @@ namespace RackSettings
         /** A plain file (not a device, pipe or folder, also behind a link) of at most maxFileBytes. */
         bool isPlainFileWithinBound (const juce::File& f)
         {
-            struct stat status {};
-            return ::stat (f.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG (status.st_mode)
-                    && status.st_size <= maxFileBytes;
+            return StoredText::isPlainFile (f) && f.getSize() <= maxFileBytes;
         }
     }
 

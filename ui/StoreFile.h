@@ -57,8 +57,8 @@ namespace StoreFile
         of a line, and a name or note only when a file may give it to a channel (LabelText). */
     Contents read (const juce::String& text);
 
-    /** Reads a store file: a file above maxFileSize gives the contents of an empty text (no
-        header), so that its load fails. */
+    /** Reads a store file: a file above maxFileSize, a pipe or a device gives the contents of
+        an empty text (no header), so that its load fails. */
     Contents read (const juce::File& file);
 
     //==============================================================================

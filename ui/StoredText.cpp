@@ -1,5 +1,7 @@
 #include "ui/StoredText.h"
 
+#include <sys/stat.h>
+
 namespace StoredText
 {
     juce::MemoryBlock toBytes (const juce::String& text)
@@ -37,10 +39,19 @@ namespace StoredText
         return replace (file, toBytes (text));
     }
 
+    bool isPlainFile (const juce::File& file)
+    {
+        struct stat status {};
+        return ::stat (file.getFullPathName().toRawUTF8(), &status) == 0 && S_ISREG (status.st_mode);
+    }
+
     std::optional<juce::String> read (const juce::File& file, int maxBytes)
     {
         if (! file.existsAsFile())
             return juce::String();
+
+        if (! isPlainFile (file))
+            return std::nullopt;
 
         juce::FileInputStream in (file);
         juce::MemoryBlock bytes;

@@ -26,9 +26,13 @@ namespace StoredText
     /** toBytes, then replace. */
     bool replace (const juce::File& file, const juce::String& text);
 
+    /** True for a plain file, also behind a link: not a folder, pipe or device, whose opening
+        or reading could wait for ever or never end. */
+    bool isPlainFile (const juce::File& file);
+
     /** The file's text, decoded as the framework decodes a text file (a missing file or a
-        folder gives an empty text), or nothing when the file holds more than maxBytes bytes.
-        At most one byte more than that is read, so a huge or endless file costs no more
-        than a file at the bound. */
+        folder gives an empty text), or nothing when the file holds more than maxBytes bytes
+        or is a pipe or device, which is not opened. At most one byte more than maxBytes is
+        read, so a huge file costs no more than a file at the bound. */
     std::optional<juce::String> read (const juce::File& file, int maxBytes);
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 
 namespace
 {
@@ -360,6 +362,27 @@ TEST (StoreFile, FieldsDecodeByTheirCharacterCodes)
         {
             EXPECT_EQ (*record.values[0], c.value);
         }
+    }
+}
+
+TEST (StoredText, APipeOrADeviceIsRefusedWithoutBeingOpened)
+{
+    // A pipe would hold the message thread until something writes into it, a device may never
+    // end: a store or a label cache of either kind is refused as a file above its bound is.
+    const juce::TemporaryFile folderHolder;
+    const auto folder = folderHolder.getFile();
+    ASSERT_TRUE (folder.createDirectory());
+    const auto pipe = folder.getChildFile ("pipe.bin");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto device = folder.getChildFile ("zero.bin");
+    ASSERT_TRUE (juce::File ("/dev/zero").createSymbolicLink (device, false));
+
+    for (const auto& file : { pipe, device })
+    {
+        SCOPED_TRACE (file.getFileName());
+        EXPECT_FALSE (StoredText::read (file, StoreFile::maxFileSize).has_value());
+        RackData data;
+        EXPECT_FALSE (StoreFile::load (StoreFile::read (file), data).complete);
     }
 }
 
