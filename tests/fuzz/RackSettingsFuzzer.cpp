@@ -4,8 +4,9 @@
 
 // The settings values as a hand-edited settings file may hold them: the input is the text of the
 // framework's properties file, which is read as the program reads it (a text that the framework's
-// XML reader must not see counts as no file). Whatever it holds, every rack slot starts with a
-// lock state of 0 or 1, and the keys written back from that state read back the same.
+// XML reader must not see counts as no file). Whatever it holds, every stored lock reads as 0 or
+// 1 and waits for the unit stored beside it, no slot takes a lock from the file alone, and the
+// keys written back from that state read back the same.
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
@@ -27,10 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     for (std::size_t slot = 0; slot < (std::size_t) RackData::numRacks; ++slot)
     {
-        const auto lock = first.racks[slot].values[ParamRow::comms].load();
+        const auto lock = first.savedLock[slot].load();
 
-        if ((lock != 0 && lock != 1) || second.racks[slot].values[ParamRow::comms] != lock)
+        if (lock != 0 && lock != 1)
             std::abort();
+
+        if (first.racks[slot].values[ParamRow::comms] != 0 || second.savedLock[slot] != 0)
+            std::abort();    // a read lock waits for its unit: no slot takes it from the file alone
 
         if (second.savedMac[slot] != juce::String (RackSettings::notPresent))
             std::abort();    // no unit is assigned here, so every slot goes out as "not present"
