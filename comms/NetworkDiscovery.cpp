@@ -1,6 +1,7 @@
 #include "comms/NetworkDiscovery.h"
 #include "comms/BoostSocketTCP.h"
 #include "comms/DeviceTypeInfo.h"
+#include "comms/ProbeThreads.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/ip/address_v4.hpp>
@@ -148,24 +149,19 @@ std::vector<std::string> NetworkDiscovery::collectSweepAddresses()
 
 void NetworkDiscovery::sweep (const std::vector<std::string>& addresses)
 {
-    std::vector<std::thread> probes;
+    ProbeThreads probes (addresses.size() * (std::size_t) (lastHost - firstHost));
 
     try
     {
-        probes.reserve (addresses.size() * (std::size_t) (lastHost - firstHost));
-
         for (const auto& localAddress : addresses)
             for (const auto& host : neighbourAddresses (localAddress))
-                if (! closing)
-                    probes.emplace_back ([this, host] { probeAddress (host); });
+                if (closing || ! probes.start ([this, host] { probeAddress (host); }))
+                    return;   // no further probes; those started run to their end
     }
     catch (const std::exception&)
     {
-        // Out of threads: no further probes; those started run to their end.
+        // Out of memory for a probe's address: as above.
     }
-
-    for (auto& probe : probes)
-        probe.join();
 }
 
 void NetworkDiscovery::probeAddress (const std::string& address)
