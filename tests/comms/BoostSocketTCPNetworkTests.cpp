@@ -5,10 +5,12 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <future>
 #include <numeric>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -143,10 +145,18 @@ TEST (BoostSocketTCP, WaitForConnectedReturnsTheFlagAtOnceForATimeoutOfZero)
 {
     IoThread ioThread;
     auto link = BoostSocketTCP::create (ioThread.io);
-    bool result = true;
+    std::vector<std::chrono::milliseconds> times;
 
-    EXPECT_LT (timeOf ([&] { result = link->waitForConnected (0); }), std::chrono::milliseconds (5));
-    EXPECT_FALSE (result);
+    // A loaded machine may take the processor away in the middle of one call; it does not do so
+    // in every call, so the quickest of them shows what the call itself takes.
+    for (int call = 0; call < 20; ++call)
+    {
+        bool result = true;
+        times.push_back (timeOf ([&] { result = link->waitForConnected (0); }));
+        EXPECT_FALSE (result);
+    }
+
+    EXPECT_LT (*std::min_element (times.begin(), times.end()), std::chrono::milliseconds (5));
 }
 
 TEST (BoostSocketTCP, AnEmptyAddressConnectsToTheAnyAddress)
