@@ -293,7 +293,11 @@ TEST (WholeApplication, UsedWithMouseAndKeyboardAndStartedAgain)
         first = linked[0];
         second = linked[1];
         ASSERT_TRUE (clickUntil (app, *dialog, panel + exitButton, "Setup", false));
-        std::this_thread::sleep_for (3s);   // the unit items go out again 2 s after the links start
+        // Each newly linked unit is sent its unit-wide values once, 2 s after its link started;
+        // nothing else sends the unit item before the panels do.
+        ASSERT_TRUE (sim->waitForLog ([&] (auto&) { return ! itemFrames (*sim, first, unitItem).empty()
+                                                           && ! itemFrames (*sim, second, unitItem).empty(); }, patience))
+            << "both units get their unit-wide values 2 s after the links start";
 
         // The rack buttons stand in name order: the second selects the unit with the higher
         // number, and only that unit receives what the panels send.
