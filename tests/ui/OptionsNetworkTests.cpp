@@ -4,6 +4,8 @@
 #include "helpers/MessageLoopTest.h"
 #include "helpers/UnitsNetwork.h"
 
+#include <algorithm>
+
 // The network-control panel, not shown, with the rack threads of two slots: the first scan
 // alone hands the saved units to the rack threads, while the threads read the slots that the
 // message thread writes.
@@ -11,6 +13,21 @@
 namespace
 {
     class OptionsWithRackThreads : public MessageLoopTest {};
+
+    /** The frames that reached the address on its latest connection. */
+    std::vector<SimUnitProcess::LogLine> lastLinkFrames (const SimUnitProcess& units, const std::string& address)
+    {
+        auto frames = units.frames (address);
+
+        if (! frames.empty())
+        {
+            const auto last = frames.back().connection;
+            frames.erase (std::remove_if (frames.begin(), frames.end(), [&] (auto& f) { return f.connection != last; }),
+                          frames.end());
+        }
+
+        return frames;
+    }
 
     std::string unit (int host, const std::string& name)
     {
@@ -37,12 +54,15 @@ TEST_F (OptionsWithRackThreads, TheFirstScanHandsTheSavedUnitsToTheirRackThreads
     EXPECT_EQ (rackData.controlledCount, 2);
 
     // Each link began with the hello block and the link-start message, to the slot's own unit.
+    // The scan may end after the rack threads' start delay, when a thread has already connected:
+    // its last refresh then makes that thread connect again, and the last link is the one to look at.
     for (int slot = 0; slot < 2; ++slot)
     {
         const auto address = rackData.racks[(std::size_t) slot].ipText.get().toStdString();
         EXPECT_TRUE (address == UnitsNetwork::address (20) || address == UnitsNetwork::address (22)) << address;
-        EXPECT_TRUE (units->waitForFrames (2, std::chrono::seconds (2), address));
-        const auto frames = units->frames (address);
+        EXPECT_TRUE (units->waitForLog ([&] (auto&) { return lastLinkFrames (*units, address).size() >= 2; },
+                                        std::chrono::seconds (20)));
+        const auto frames = lastLinkFrames (*units, address);
         ASSERT_GE (frames.size(), 2u);
         EXPECT_EQ (frames[0].payload().size(), 40u);
         EXPECT_EQ (frames[1].payload().size(), 20u);
