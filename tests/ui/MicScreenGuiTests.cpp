@@ -464,6 +464,11 @@ TEST_F (ChannelPanel, AReportedValueMovesTheKnobAndRewritesTheReadoutInTheNextTi
 
 TEST_F (ChannelPanel, SwitchesLampsAndCablesShowTheStoredStateOfTheSelectedRack)
 {
+    // The rack threads begin their passes 3 s after the screen was built and from then on clear
+    // the lamps of every slot without a unit; a slot whose unit has no address they leave alone.
+    for (const auto slot : { rack, 3 })
+        data.unitOfRack[(std::size_t) slot] = slot;
+
     select (rack);
 
     struct Case { int front; int inputSelect; int cable; int displayLevel; };
