@@ -10,14 +10,14 @@
 #include <optional>
 #include <sstream>
 #include <thread>
-#include <tuple>
 
 #include <unistd.h>
 
 // Prints, as the median of five runs, the time from launch to the window being mapped, the CPU
-// that the application's start-up sweep adds to its idle CPU, the CPU it uses while idle over
-// ten seconds once that sweep has ended and its peak resident memory, beside the same figures for an empty
-// window built from the same framework modules, each with its goal and whether it is met. Run
+// that the application's start-up sweep adds to its idle CPU (on the threads beside the message
+// thread, which builds and paints the window meanwhile), the CPU it uses while idle over ten
+// seconds once that sweep has ended and its peak resident memory, beside the same figures for an
+// empty window built from the same framework modules, each with its goal and whether it is met. Run
 // it through bench/startup/run, which builds the optimised programs and gives them a private
 // display and network namespace, or after scripts/demo has built them:
 //
@@ -47,15 +47,16 @@ namespace
     {
         double startupMilliseconds = 0;
         double sweepCpuPercent = 0;      // of one core, the whole process
+        double sweepAddsPercent = 0;     // of one core, the threads beside the message thread
         double sweepSeconds = 0;
         double idleCpuPercent = 0;       // of one core
         double peakResidentMB = 0;
     };
 
-    /** User plus system CPU time of every thread the process has run, in clock ticks. */
-    long cpuTicks (pid_t pid)
+    /** User plus system CPU time, in clock ticks, of what a /proc stat file describes. */
+    long cpuTicksOf (const std::string& statPath)
     {
-        std::ifstream in ("/proc/" + std::to_string (pid) + "/stat");
+        std::ifstream in (statPath);
         const std::string line ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
         const auto afterName = line.rfind (')');
 
@@ -75,6 +76,29 @@ namespace
 
         return userTicks + systemTicks;
     }
+
+    /** Of every thread the process has run. */
+    long cpuTicks (pid_t pid)
+    {
+        return cpuTicksOf ("/proc/" + std::to_string (pid) + "/stat");
+    }
+
+    /** Of the process's first thread, which runs the framework's message loop and paints. */
+    long messageThreadTicks (pid_t pid)
+    {
+        const auto process = "/proc/" + std::to_string (pid);
+        return cpuTicksOf (process + "/task/" + std::to_string (pid) + "/stat");
+    }
+
+    /** The CPU of a process in clock ticks: in all, and of its message thread. */
+    struct Ticks
+    {
+        long all = 0, messageThread = 0;
+
+        static Ticks of (pid_t pid)                 { return { cpuTicks (pid), messageThreadTicks (pid) }; }
+        long besideMessageThread() const            { return all - messageThread; }
+        Ticks operator- (const Ticks& other) const  { return { all - other.all, messageThread - other.messageThread }; }
+    };
 
     double cpuPercent (long ticks, double seconds)
     {
@@ -100,7 +124,8 @@ namespace
         struct Sample
         {
             Clock::time_point time;
-            long threads, ticks;
+            long threads;
+            Ticks ticks;
         };
 
         explicit SweepWatch (pid_t processId) : pid (processId) {}
@@ -108,14 +133,14 @@ namespace
         /** Takes a sample; true once the sweep has ended. */
         bool update()
         {
-            samples.push_back ({ Clock::now(), processStatus (pid, "Threads:"), cpuTicks (pid) });
+            samples.push_back ({ Clock::now(), processStatus (pid, "Threads:"), Ticks::of (pid) });
             peak = std::max (peak, samples.back().threads);
             return peak >= probeThreads && samples.back().threads <= peak - probeThreads;
         }
 
         /** The CPU from the last sample before the probe threads came to the first after they
-            had gone, as percent of one core, and that time in seconds. */
-        std::pair<double, double> cpuPercentAndSeconds() const
+            had gone, and that time in seconds. */
+        std::pair<Ticks, double> ticksAndSeconds() const
         {
             const auto& end = samples.back();
             const auto peakSample = std::find_if (samples.begin(), samples.end(),
@@ -124,7 +149,7 @@ namespace
                                              [&end] (const Sample& s) { return s.threads <= end.threads; });
             const auto& first = start != samples.rend() ? *start : samples.front();
             const auto seconds = std::chrono::duration<double> (end.time - first.time).count();
-            return { cpuPercent (end.ticks - first.ticks, seconds), seconds };
+            return { end.ticks - first.ticks, seconds };
         }
 
         const pid_t pid;
@@ -165,17 +190,28 @@ namespace
                               (int) std::chrono::seconds (sweepTimeLimit).count(), sweep.peak);
                 return {};
             }
-
-            std::tie (figures.sweepCpuPercent, figures.sweepSeconds) = sweep.cpuPercentAndSeconds();
         }
 
         std::this_thread::sleep_for (settleTime);
-        const auto ticksBefore = cpuTicks (program.pid());
+        const auto ticksBefore = Ticks::of (program.pid());
         const auto idleStart = Clock::now();
         std::this_thread::sleep_for (idleTime);
-        const auto ticksUsed = cpuTicks (program.pid()) - ticksBefore;
+        const auto idleTicks = Ticks::of (program.pid()) - ticksBefore;
+        const auto idleSeconds = std::chrono::duration<double> (Clock::now() - idleStart).count();
 
-        figures.idleCpuPercent = cpuPercent (ticksUsed, std::chrono::duration<double> (Clock::now() - idleStart).count());
+        figures.idleCpuPercent = cpuPercent (idleTicks.all, idleSeconds);
+
+        if (sweepsAtStart)
+        {
+            // The message thread builds and first paints the window while the sweep runs, so
+            // what the sweep adds is told by the other threads: theirs during it less theirs idle.
+            const auto [sweepTicks, sweepSeconds] = sweep.ticksAndSeconds();
+            figures.sweepSeconds = sweepSeconds;
+            figures.sweepCpuPercent = cpuPercent (sweepTicks.all, sweepSeconds);
+            figures.sweepAddsPercent = cpuPercent (sweepTicks.besideMessageThread(), sweepSeconds)
+                                     - cpuPercent (idleTicks.besideMessageThread(), idleSeconds);
+        }
+
         figures.peakResidentMB = (double) processStatus (program.pid(), "VmHWM:") * 1024.0 / 1e6;
 
         if (! program.isRunning())
@@ -262,6 +298,7 @@ int main()
     const auto launch = medianOf (application, &Figures::startupMilliseconds);
     const auto launchFloor = medianOf (floor, &Figures::startupMilliseconds);
     const auto sweepCpu = medianOf (application, &Figures::sweepCpuPercent);
+    const auto sweepAdds = medianOf (application, &Figures::sweepAddsPercent);
     const auto idle = medianOf (application, &Figures::idleCpuPercent);
     const auto idleFloor = medianOf (floor, &Figures::idleCpuPercent);
     const auto memory = medianOf (application, &Figures::peakResidentMB);
@@ -281,18 +318,19 @@ int main()
               "at most " + number (launchRatioGoal, 1) + "x the empty window (now " + number (launch / launchFloor, 2) + "x)",
               launch <= launchRatioGoal * launchFloor);
     printRow ("CPU the start-up sweep adds, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
-              sweepCpu - idle, {}, 1, "%",
+              sweepAdds, {}, 1, "%",
               "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepCpu, 1) + " % in all)",
-              sweepCpu - idle <= sweepCpuGoal);
+              sweepAdds <= sweepCpuGoal);
     printRow ("CPU while idle, " + idleSeconds + " s", idle, idleFloor, 2, "%",
               "at most " + number (idleCpuAboveFloorGoal, 1) + " % of one core above the empty window (now "
                   + (idle >= idleFloor ? "+" : "") + number (idle - idleFloor, 2) + ")",
               idle - idleFloor <= idleCpuAboveFloorGoal);
     printRow ("peak resident memory", memory, medianOf (floor, &Figures::peakResidentMB), 1, "MB",
               "under " + number (peakMemoryGoal, 0) + " MB", memory < peakMemoryGoal);
-    std::printf ("What the sweep adds is the application's CPU while the sweep's probe threads exist, less its\n"
-                 "CPU while idle; the window's first paints fall within the sweep. Idle time starts %s s after\n"
-                 "the start-up sweep has ended (the empty window's: %s s after it was mapped).\n",
+    std::printf ("What the sweep adds is the CPU of the application's threads beside its message thread while\n"
+                 "the sweep's probe threads exist, less theirs while idle; the message thread, which meanwhile\n"
+                 "builds and first paints the window, counts only in all. Idle time starts %s s after the\n"
+                 "start-up sweep has ended (the empty window's: %s s after it was mapped).\n",
                  settleSeconds.c_str(), settleSeconds.c_str());
     return 0;
 }
