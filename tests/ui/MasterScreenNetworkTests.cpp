@@ -1,5 +1,6 @@
 #include "app/GuiConstants.h"
 #include "app/QDX_DEVApplication.h"
+#include "ui/ScreenOptions.h"
 #include "helpers/MessageLoopTest.h"
 #include "helpers/PeerMouse.h"
 #include "helpers/PixelTools.h"
@@ -32,6 +33,11 @@ namespace
     class UnitPanelOnTheWire : public MessageLoopTest
     {
     protected:
+        /** How long a step may take at most: links start 3 s after the rack threads, the
+            unit-wide values go out 2 s after that, polls come once a second, and a sanitizer
+            build on a loaded machine is many times slower. */
+        static constexpr int patienceMs = 40000;
+
         UnitPanelOnTheWire()
         {
             auto screen = std::make_shared<MainScreen>();
@@ -40,40 +46,40 @@ namespace
             window.setVisible (true);
 
             for (auto* child : screen->getChildren())
+            {
                 if (auto* found = dynamic_cast<MasterScreen*> (child))
                     panel = found;
+                else if (auto* bar = dynamic_cast<ScreenOptions*> (child))
+                    topBar = bar;
+            }
 
             // The panel's buttons hold the shared state for it.
             data = dynamic_cast<ButtonLit&> (*panel->getChildComponent (0)).rackData;
-            keepSlotsAssigned();
         }
 
-        /** Gives slots 0 and 1 their units and selects slot 0, as the unit list refresh does
-            when it finds them ticked, and again whenever a refresh of the start-up scan, which
-            finds no unit here, has taken them away. Every wait of the test calls it, so the
-            clicks that follow a wait meet the assignment. */
-        void keepSlotsAssigned()
+        /** Once the start-up scan, which finds no unit here, has ended and its last refresh has
+            taken every slot's unit away, gives slots 0 and 1 their units and selects slot 0, as
+            the unit list does for ticked units. */
+        void SetUp() override
         {
+            auto& networkPanel = topBar->networkPanel();
+            ASSERT_TRUE (runMessageLoopUntil ([&] { return ! networkPanel.isTimerRunning(); }, patienceMs));
+
             const std::pair<int, std::string> slots[] { { 0, selectedUnit }, { 1, otherUnit } };
 
             for (auto& [rack, address] : slots)
             {
-                if (data->unitOfRack[(size_t) rack] == rack)
-                    continue;
-
                 data->racks[(size_t) rack].ipText = juce::String (address);
                 data->unitOfRack[(size_t) rack] = rack;
                 data->rackOfUnit[(size_t) rack] = rack;
                 data->addressChanged[(size_t) rack] = 1;
             }
 
+            data->controlledCount = 2;
             data->selectedRack = 0;
         }
 
-        bool soon (const std::function<bool()>& condition, int timeoutMs)
-        {
-            return runMessageLoopUntil ([&] { keepSlotsAssigned(); return condition(); }, timeoutMs);
-        }
+        bool soon (const std::function<bool()>& condition)  { return runMessageLoopUntil (condition, patienceMs); }
 
         bool linked (int rack)      { return data->racks[(size_t) rack].values[ParamRow::adat] == 1; }
 
@@ -101,7 +107,36 @@ namespace
             {
                 const auto sent = received (address, payload[0], payload[1]);
                 return std::find (sent.begin(), sent.end(), payload) != sent.end();
-            }, 3000);
+            });
+        }
+
+        /** Waits until the rack has taken in every report that the unit sent so far. The unit
+            answers what reached it in order, so once a poll answer with new lamp masks has been
+            stored, so has the report that answered any earlier message. A click that came
+            before that report would be replaced by it, as any local change that a report of its
+            item overtakes. */
+        bool reportsTakenIn (const std::string& address, int rack)
+        {
+            static std::uint8_t mask = 0;
+            mask = (std::uint8_t) (mask == 0 || mask == 0x80 ? 1 : mask << 1);
+            units.command ("indicators " + address + " " + std::to_string (mask) + " 0");
+
+            return soon ([&]
+            {
+                for (int c = 0; c < numChannels; ++c)
+                    if ((data->indicators[(size_t) rack][(size_t) c] == 1) != ((mask & (0x80 >> c)) != 0))
+                        return false;
+
+                return true;
+            });
+        }
+
+        /** Clicks a place on the panel and waits until the selected unit has received the
+            message and the rack has taken in the unit's answer to it. */
+        bool clickReaches (Point onPanel, const Bytes& message)
+        {
+            click (onPanel);
+            return arrives (selectedUnit, message) && reportsTakenIn (selectedUnit, 0);
         }
 
         bool lampShows (Point at, const EmbeddedImage& lamp)
@@ -109,25 +144,24 @@ namespace
             return soon ([&]
             {
                 return PixelTools::largestDifference (PixelTools::paint (*panel), at, lamp.load(), {}, { 17, 17 }) == 0;
-            }, 1000);
+            });
         }
 
         SimUnitProcess units { { "ip=" + selectedUnit, "ip=" + otherUnit } };
         QDX_DEVApplication::MainWindow window;
         MasterScreen* panel = nullptr;
+        ScreenOptions* topBar = nullptr;
         RackData* data = nullptr;
     };
 }
 
 TEST_F (UnitPanelOnTheWire, ClicksReachTheSelectedUnitAndItsReportsLightTheLamps)
 {
-    ASSERT_TRUE (soon ([&] { return linked (0) && linked (1); }, 10000));
-
-    // Each command button sends its command once, to the selected rack's unit only.
-    click (lockControlsButton);
-    ASSERT_TRUE (arrives (selectedUnit, unitItemMessage ({ 102, 1 })));
-    click (setButton);
-    ASSERT_TRUE (arrives (selectedUnit, unitItemMessage ({ 102, 2 })));
+    // Both links start, and each unit gets the unit-wide values once, as every newly linked unit.
+    ASSERT_TRUE (soon ([&] { return linked (0) && linked (1); }));
+    ASSERT_TRUE (soon ([&] { return ! received (selectedUnit, 99, 8).empty() && ! received (otherUnit, 99, 8).empty(); }));
+    ASSERT_TRUE (reportsTakenIn (selectedUnit, 0));
+    const auto unitValuesAtTheOther = received (otherUnit, 99, 8).size();
 
     // Each change goes out in the unit item: lock state in byte 3, mono in byte 7, headphone
     // source in byte 10, and the routing's low and high bytes in bytes 11 and 12.
@@ -141,21 +175,26 @@ TEST_F (UnitPanelOnTheWire, ClicksReachTheSelectedUnitAndItsReportsLightTheLamps
     };
 
     for (const auto& step : steps)
-    {
-        click (step.at);
-        EXPECT_TRUE (arrives (selectedUnit, step.message)) << step.what;
-    }
+        ASSERT_TRUE (clickReaches (step.at, step.message)) << step.what;
+
+    // Each command button sends its command once, to the selected rack's unit only.
+    click (lockControlsButton);
+    ASSERT_TRUE (arrives (selectedUnit, unitItemMessage ({ 102, 1 })));
+    click (setButton);
+    ASSERT_TRUE (arrives (selectedUnit, unitItemMessage ({ 102, 2 })));
 
     EXPECT_EQ (received (selectedUnit, 102, 1).size(), 1u);
     EXPECT_EQ (received (selectedUnit, 102, 2).size(), 1u);
     EXPECT_TRUE (received (otherUnit, 102, 1).empty());
     EXPECT_TRUE (received (otherUnit, 102, 2).empty());
-    EXPECT_TRUE (received (otherUnit, 99, 8).empty()) << "nothing of the selected rack goes to another";
+    EXPECT_EQ (received (otherUnit, 99, 8).size(), unitValuesAtTheOther) << "nothing of the selected rack goes to another";
 
-    // The unit reports sample rate 3 and sync source 1 (mono and routing as they are); the link
+    // The next poll brings the unit's answer to the last command; after it, the unit reports
+    // sample rate 3 and sync source 1 (mono and routing as they are); the link
     // lamp is lit since the link started.
+    ASSERT_TRUE (soon ([&] { return data->racks[0].values[ParamRow::set] == 1; }));
     units.command ("frame " + selectedUnit + " 00080000" "0000" "00" "01" "03" "01" "00" "0104" "00");
-    ASSERT_TRUE (soon ([&] { return data->racks[0].values[ParamRow::sampleRate] == 3; }, 3000));
+    ASSERT_TRUE (soon ([&] { return data->racks[0].values[ParamRow::sampleRate] == 3; }));
 
     EXPECT_TRUE (lampShows ({ 2 + 2 * 17, 40 }, image11)) << "the third sample-rate lamp";
     EXPECT_TRUE (lampShows ({ 2, 62 }, image8)) << "the sync lamp";
