@@ -1,3 +1,4 @@
+#include "comms/NetworkDiscovery.h"
 #include "helpers/SpawnedProcess.h"
 #include "helpers/X11Display.h"
 
@@ -5,8 +6,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
@@ -14,12 +17,11 @@
 #include <unistd.h>
 
 // Prints, as the median of five runs, the time from launch to the window being mapped, the CPU
-// that the application's start-up sweep adds to its idle CPU (on the threads beside the message
-// thread, which builds and paints the window meanwhile), the CPU it uses while idle over ten
-// seconds once that sweep has ended and its peak resident memory, beside the same figures for an
-// empty window built from the same framework modules, each with its goal and whether it is met. Run
-// it through bench/startup/run, which builds the optimised programs and gives them a private
-// display and network namespace, or after scripts/demo has built them:
+// of the application's start-up sweep (its discovery's I/O, scan and probe threads), the CPU it
+// uses while idle over ten seconds once that sweep has ended and its peak resident memory, beside
+// the same figures for an empty window built from the same framework modules, each with its goal
+// and whether it is met. Run it through bench/startup/run, which builds the optimised programs
+// and gives them a private display and network namespace, or after scripts/demo has built them:
 //
 //   scripts/isolated scripts/with-test-home scripts/with-display build/release/bench/startup/qdx_startup_bench
 namespace
@@ -46,17 +48,17 @@ namespace
     struct Figures
     {
         double startupMilliseconds = 0;
-        double sweepCpuPercent = 0;      // of one core, the whole process
-        double sweepAddsPercent = 0;     // of one core, the threads beside the message thread
+        double sweepCpuPercent = 0;          // of one core, the discovery's threads
+        double sweepProcessCpuPercent = 0;   // of one core, the whole process
         double sweepSeconds = 0;
-        double idleCpuPercent = 0;       // of one core
+        double idleCpuPercent = 0;           // of one core
         double peakResidentMB = 0;
     };
 
-    /** User plus system CPU time, in clock ticks, of what a /proc stat file describes. */
-    long cpuTicksOf (const std::string& statPath)
+    /** User plus system CPU time of every thread the process has run, in clock ticks. */
+    long cpuTicks (pid_t pid)
     {
-        std::ifstream in (statPath);
+        std::ifstream in ("/proc/" + std::to_string (pid) + "/stat");
         const std::string line ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
         const auto afterName = line.rfind (')');
 
@@ -77,32 +79,39 @@ namespace
         return userTicks + systemTicks;
     }
 
-    /** Of every thread the process has run. */
-    long cpuTicks (pid_t pid)
+    double cpuSeconds (long ticks)
     {
-        return cpuTicksOf ("/proc/" + std::to_string (pid) + "/stat");
+        return (double) ticks / (double) ::sysconf (_SC_CLK_TCK);
     }
-
-    /** Of the process's first thread, which runs the framework's message loop and paints. */
-    long messageThreadTicks (pid_t pid)
-    {
-        const auto process = "/proc/" + std::to_string (pid);
-        return cpuTicksOf (process + "/task/" + std::to_string (pid) + "/stat");
-    }
-
-    /** The CPU of a process in clock ticks: in all, and of its message thread. */
-    struct Ticks
-    {
-        long all = 0, messageThread = 0;
-
-        static Ticks of (pid_t pid)                 { return { cpuTicks (pid), messageThreadTicks (pid) }; }
-        long besideMessageThread() const            { return all - messageThread; }
-        Ticks operator- (const Ticks& other) const  { return { all - other.all, messageThread - other.messageThread }; }
-    };
 
     double cpuPercent (long ticks, double seconds)
     {
-        return 100.0 * (double) ticks / (double) ::sysconf (_SC_CLK_TCK) / seconds;
+        return 100.0 * cpuSeconds (ticks) / seconds;
+    }
+
+    using ThreadSeconds = std::map<std::string, double>;
+
+    /** CPU seconds so far of each thread that the process runs now, by thread id, but the
+        discovery's I/O and scan threads (and the probe threads, which take the scan thread's name). */
+    ThreadSeconds otherThreadSeconds (pid_t pid)
+    {
+        namespace fs = std::filesystem;
+        ThreadSeconds threads;
+        std::error_code error;
+
+        for (fs::directory_iterator task ("/proc/" + std::to_string (pid) + "/task", error), end;
+             ! error && task != end; task.increment (error))
+        {
+            std::ifstream nameFile (task->path() / "comm"), schedstat (task->path() / "schedstat");
+            std::string name;
+            double nanoseconds = 0;
+
+            if (std::getline (nameFile, name) && schedstat >> nanoseconds
+                 && name != NetworkDiscovery::ioThreadName && name != NetworkDiscovery::scanThreadName)
+                threads[task->path().filename().string()] = nanoseconds / 1e9;
+        }
+
+        return threads;
     }
 
     /** A number of /proc/PID/status, e.g. "VmHWM:" in kB or "Threads:"; 0 when it is not there. */
@@ -124,8 +133,13 @@ namespace
         struct Sample
         {
             Clock::time_point time;
-            long threads;
-            Ticks ticks;
+            long threads, ticks;
+            ThreadSeconds otherThreads;   // looked at only while no probe threads run
+        };
+
+        struct Cpu
+        {
+            double processSeconds, discoverySeconds, seconds;
         };
 
         explicit SweepWatch (pid_t processId) : pid (processId) {}
@@ -133,14 +147,17 @@ namespace
         /** Takes a sample; true once the sweep has ended. */
         bool update()
         {
-            samples.push_back ({ Clock::now(), processStatus (pid, "Threads:"), Ticks::of (pid) });
+            const auto threads = processStatus (pid, "Threads:");
+            samples.push_back ({ Clock::now(), threads, cpuTicks (pid),
+                                 threads < probeThreads ? otherThreadSeconds (pid) : ThreadSeconds {} });
             peak = std::max (peak, samples.back().threads);
             return peak >= probeThreads && samples.back().threads <= peak - probeThreads;
         }
 
-        /** The CPU from the last sample before the probe threads came to the first after they
-            had gone, and that time in seconds. */
-        std::pair<Ticks, double> ticksAndSeconds() const
+        /** From the last sample before the probe threads came to the first after they had
+            gone: the CPU of the process and of its discovery's threads (the process's less the
+            threads' beside them), and that time, all in seconds. */
+        Cpu cpu() const
         {
             const auto& end = samples.back();
             const auto peakSample = std::find_if (samples.begin(), samples.end(),
@@ -149,7 +166,16 @@ namespace
                                              [&end] (const Sample& s) { return s.threads <= end.threads; });
             const auto& first = start != samples.rend() ? *start : samples.front();
             const auto seconds = std::chrono::duration<double> (end.time - first.time).count();
-            return { end.ticks - first.ticks, seconds };
+            const auto process = cpuSeconds (end.ticks - first.ticks);
+            auto others = 0.0;
+
+            for (const auto& [thread, threadSeconds] : end.otherThreads)
+            {
+                const auto before = first.otherThreads.find (thread);
+                others += threadSeconds - (before != first.otherThreads.end() ? before->second : 0.0);
+            }
+
+            return { process, process - others, seconds };
         }
 
         const pid_t pid;
@@ -190,28 +216,20 @@ namespace
                               (int) std::chrono::seconds (sweepTimeLimit).count(), sweep.peak);
                 return {};
             }
+
+            const auto cpu = sweep.cpu();
+            figures.sweepSeconds = cpu.seconds;
+            figures.sweepCpuPercent = 100.0 * cpu.discoverySeconds / cpu.seconds;
+            figures.sweepProcessCpuPercent = 100.0 * cpu.processSeconds / cpu.seconds;
         }
 
         std::this_thread::sleep_for (settleTime);
-        const auto ticksBefore = Ticks::of (program.pid());
+        const auto ticksBefore = cpuTicks (program.pid());
         const auto idleStart = Clock::now();
         std::this_thread::sleep_for (idleTime);
-        const auto idleTicks = Ticks::of (program.pid()) - ticksBefore;
-        const auto idleSeconds = std::chrono::duration<double> (Clock::now() - idleStart).count();
+        const auto ticksUsed = cpuTicks (program.pid()) - ticksBefore;
 
-        figures.idleCpuPercent = cpuPercent (idleTicks.all, idleSeconds);
-
-        if (sweepsAtStart)
-        {
-            // The message thread builds and first paints the window while the sweep runs, so
-            // what the sweep adds is told by the other threads: theirs during it less theirs idle.
-            const auto [sweepTicks, sweepSeconds] = sweep.ticksAndSeconds();
-            figures.sweepSeconds = sweepSeconds;
-            figures.sweepCpuPercent = cpuPercent (sweepTicks.all, sweepSeconds);
-            figures.sweepAddsPercent = cpuPercent (sweepTicks.besideMessageThread(), sweepSeconds)
-                                     - cpuPercent (idleTicks.besideMessageThread(), idleSeconds);
-        }
-
+        figures.idleCpuPercent = cpuPercent (ticksUsed, std::chrono::duration<double> (Clock::now() - idleStart).count());
         figures.peakResidentMB = (double) processStatus (program.pid(), "VmHWM:") * 1024.0 / 1e6;
 
         if (! program.isRunning())
@@ -298,7 +316,7 @@ int main()
     const auto launch = medianOf (application, &Figures::startupMilliseconds);
     const auto launchFloor = medianOf (floor, &Figures::startupMilliseconds);
     const auto sweepCpu = medianOf (application, &Figures::sweepCpuPercent);
-    const auto sweepAdds = medianOf (application, &Figures::sweepAddsPercent);
+    const auto sweepProcessCpu = medianOf (application, &Figures::sweepProcessCpuPercent);
     const auto idle = medianOf (application, &Figures::idleCpuPercent);
     const auto idleFloor = medianOf (floor, &Figures::idleCpuPercent);
     const auto memory = medianOf (application, &Figures::peakResidentMB);
@@ -317,20 +335,20 @@ int main()
     printRow ("launch to window mapped", launch, launchFloor, 1, "ms",
               "at most " + number (launchRatioGoal, 1) + "x the empty window (now " + number (launch / launchFloor, 2) + "x)",
               launch <= launchRatioGoal * launchFloor);
-    printRow ("CPU the start-up sweep adds, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
-              sweepAdds, {}, 1, "%",
-              "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepCpu, 1) + " % in all)",
-              sweepAdds <= sweepCpuGoal);
+    printRow ("CPU of the start-up sweep, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
+              sweepCpu, {}, 1, "%",
+              "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepProcessCpu, 1) + " % in all)",
+              sweepCpu <= sweepCpuGoal);
     printRow ("CPU while idle, " + idleSeconds + " s", idle, idleFloor, 2, "%",
               "at most " + number (idleCpuAboveFloorGoal, 1) + " % of one core above the empty window (now "
                   + (idle >= idleFloor ? "+" : "") + number (idle - idleFloor, 2) + ")",
               idle - idleFloor <= idleCpuAboveFloorGoal);
     printRow ("peak resident memory", memory, medianOf (floor, &Figures::peakResidentMB), 1, "MB",
               "under " + number (peakMemoryGoal, 0) + " MB", memory < peakMemoryGoal);
-    std::printf ("What the sweep adds is the CPU of the application's threads beside its message thread while\n"
-                 "the sweep's probe threads exist, less theirs while idle; the message thread, which meanwhile\n"
-                 "builds and first paints the window, counts only in all. Idle time starts %s s after the\n"
-                 "start-up sweep has ended (the empty window's: %s s after it was mapped).\n",
+    std::printf ("The sweep's CPU is that of its discovery's I/O, scan and probe threads while the probe threads\n"
+                 "exist: the application's in all less that of its other threads, the message thread among them,\n"
+                 "which builds and first paints the window meanwhile. Idle time starts %s s after the start-up\n"
+                 "sweep has ended (the empty window's: %s s after it was mapped).\n",
                  settleSeconds.c_str(), settleSeconds.c_str());
     return 0;
 }
