@@ -22,6 +22,10 @@ namespace
     const juce::Point<int> windowSize { 1185, 338 };
     constexpr std::uint32_t windowFill = 0x313235;
 
+    // How long a start-up step may take at most: only a hang comes near it, but a sanitizer
+    // build on a loaded machine is many times slower than a plain one.
+    constexpr auto startUpBound = 30s;
+
     // The Motif window-manager hints: functions and decorations that the window offers.
     constexpr long motifResize = 2, motifMove = 4, motifMinimise = 8, motifMaximise = 16, motifClose = 32;
     constexpr long decorResizeHandle = 4, decorTitle = 8, decorMinimiseButton = 32, decorMaximiseButton = 64;
@@ -47,7 +51,7 @@ namespace
             {
                 return display.sizeLimits (window).maximum.has_value()
                     && display.pixel (window, 1184, 138) == windowFill;
-            }, 5s);
+            }, startUpBound);
         }
 
         /** Waits until the started program shows a window; 0 when none comes. */
@@ -59,7 +63,7 @@ namespace
             {
                 windows = display.windowsOfProcess (app.pid());
                 return ! windows.empty() || ! app.isRunning();
-            }, 15s);
+            }, startUpBound);
 
             return windows.empty() ? 0 : windows.front();
         }
@@ -105,7 +109,7 @@ TEST_F (ApplicationWindow, OpensOneFixedSizeWindowCentredOnTheDisplay)
     EXPECT_LE (std::abs (bounds.getY() - (screen.getBottom() - bounds.getBottom())), 1) << bounds.toString();
 
     X11Display::SizeLimits limits;
-    X11Display::waitFor ([&] { limits = display.sizeLimits (window); return limits.minimum && limits.maximum; }, 2s);
+    X11Display::waitFor ([&] { limits = display.sizeLimits (window); return limits.minimum && limits.maximum; }, startUpBound);
     ASSERT_TRUE (limits.minimum.has_value() && limits.maximum.has_value()) << "no fixed size hints";
     EXPECT_EQ (*limits.minimum, windowSize);
     EXPECT_EQ (*limits.maximum, windowSize);
@@ -120,7 +124,7 @@ TEST_F (ApplicationWindow, OpensOneFixedSizeWindowCentredOnTheDisplay)
                  ::testing::UnorderedElementsAre ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_CLOSE"));
 
     // The one column right of the background, where the window's fill shows through.
-    EXPECT_TRUE (X11Display::waitFor ([&] { return display.pixel (window, 1184, 138) == windowFill; }, 2s))
+    EXPECT_TRUE (X11Display::waitFor ([&] { return display.pixel (window, 1184, 138) == windowFill; }, startUpBound))
         << std::hex << display.pixel (window, 1184, 138);
 
     app.sendSignal (SIGTERM);
