@@ -1,6 +1,7 @@
 #include "comms/BoostSocketTCP.h"
 #include "comms/GenericCommsBaseError.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/asio/read.hpp>
 #include <boost/asio/write.hpp>
 
@@ -13,7 +14,7 @@ namespace qComms
 
 namespace
 {
-    // Boost's read and write templates give a pointer parameter the default 0, which the
+    // Boost's read, write and post templates give a pointer parameter the default 0, which the
     // project's warning flags would report at every call.
    #pragma GCC diagnostic push
    #pragma GCC diagnostic ignored "-Wzero-as-null-pointer-constant"
@@ -25,6 +26,12 @@ namespace
     std::size_t readAll (boost::asio::ip::tcp::socket& socket, void* bytes, std::size_t size)
     {
         return boost::asio::read (socket, boost::asio::buffer (bytes, size));
+    }
+
+    template <typename Handler>
+    void postTo (boost::asio::io_context& context, Handler&& handler)
+    {
+        boost::asio::post (context, std::forward<Handler> (handler));
     }
    #pragma GCC diagnostic pop
 
@@ -121,11 +128,15 @@ bool BoostSocketTCP::connect (std::uint16_t newPort, const std::string& address)
         const auto target = address.empty() ? boost::asio::ip::address (boost::asio::ip::address_v4::any())
                                             : boost::asio::ip::make_address (address);
         endpoint = std::make_shared<boost::asio::ip::tcp::endpoint> (target, newPort);
+        connectStartPending = true;
 
-        socket->async_connect (*endpoint, [weakLink = weak_from_this()] (const ErrorCode& error)
+        // The connect starts on the I/O thread, which so registers every socket of a sweep
+        // itself, one after the other: hundreds of probe threads registering theirs at once
+        // would spin on the lock of the context's one readiness set.
+        postTo (ioContext, [weakLink = weak_from_this()]
         {
             if (auto link = weakLink.lock())
-                link->handleConnect (error);
+                link->startConnect();
         });
     }
     catch (const std::exception&)
@@ -134,6 +145,29 @@ bool BoostSocketTCP::connect (std::uint16_t newPort, const std::string& address)
     }
 
     return false;
+}
+
+void BoostSocketTCP::startConnect()
+{
+    const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+
+    if (! connectStartPending)
+        return;   // disconnected before it could start
+
+    connectStartPending = false;
+
+    try
+    {
+        socket->async_connect (*endpoint, [weakLink = weak_from_this()] (const ErrorCode& error)
+        {
+            if (auto link = weakLink.lock())
+                link->handleConnect (error);
+        });
+    }
+    catch (const std::exception&)
+    {
+        // Out of memory for the operation: the link never becomes connected.
+    }
 }
 
 void BoostSocketTCP::handleConnect (const ErrorCode& error)
@@ -177,6 +211,7 @@ void BoostSocketTCP::disconnect()
     try
     {
         const std::lock_guard<std::recursive_mutex> lock (connectionMutex);
+        connectStartPending = false;
 
         if (! socket->is_open())
             return;

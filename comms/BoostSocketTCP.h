@@ -16,12 +16,13 @@ namespace qComms
 /**
     A TCP client link on Boost.Asio for short request-and-reply exchanges with a unit.
 
-    The connect and the timed read run asynchronously on the thread that runs the io_context;
-    the calling thread sleeps until the connect completes and until the reply arrives. A link is
-    always owned by a shared pointer (create()): a pending connect holds only a weak reference,
-    so its completion does nothing once the link is gone, and a pending timed read writes only
-    into a record that it shares with the call, never into the caller's buffer. The io_context
-    must outlive every link made on it.
+    The connect and the timed read run asynchronously on the thread that runs the io_context,
+    which also starts each connect, so that the sockets of hundreds of probes join its readiness
+    set one at a time; the calling thread sleeps until the connect completes and until the reply
+    arrives. A link is always owned by a shared pointer (create()): a pending connect holds only
+    a weak reference, so its completion does nothing once the link is gone, and a pending timed
+    read writes only into a record that it shares with the call, never into the caller's buffer.
+    The io_context must outlive every link made on it.
 */
 class BoostSocketTCP : public GenericCommsUnbuffered,
                        public std::enable_shared_from_this<BoostSocketTCP>
@@ -31,8 +32,9 @@ public:
     ~BoostSocketTCP() override;
 
     //==============================================================================
-    /** Starts an asynchronous connect and returns false at once; an empty address is the
-        IPv4 any-address. Throws nothing. */
+    /** Has the I/O thread start an asynchronous connect and returns false at once; an empty
+        address is the IPv4 any-address. A disconnect before the start keeps the link closed.
+        Throws nothing. */
     bool connect (std::uint16_t newPort, const std::string& address) override;
 
     /** Cancels pending operations and closes the socket. Throws nothing. */
@@ -66,6 +68,7 @@ private:
 
     explicit BoostSocketTCP (boost::asio::io_context& context);
 
+    void startConnect();
     void handleConnect (const ErrorCode& error);
     void prepareConnectedSocket();
     int timedRead (void* buffer, int numBytes, int timeoutMs);
@@ -81,6 +84,7 @@ private:
     std::shared_ptr<boost::asio::ip::tcp::socket> socket;
     std::shared_ptr<boost::asio::ip::tcp::endpoint> endpoint;
     std::string statusText { notConnectedText };
+    bool connectStartPending = false;   // a connect waits for the I/O thread to start it; lock connectionMutex
 
     // The connect completion raises the connected flag under this lock and then wakes
     // waitForConnected, which checks the flag under it: the wake-up cannot fall between the

@@ -89,6 +89,7 @@ NetworkDiscovery::~NetworkDiscovery()
 
 void NetworkDiscovery::runIoContext()
 {
+    juce::Thread::setCurrentThreadName (ioThreadName);
     const boost::asio::executor_work_guard<boost::asio::io_context::executor_type> work (ioContext.get_executor());
     ioContext.run();
 }
@@ -124,6 +125,7 @@ void NetworkDiscovery::startScan()
 
 void NetworkDiscovery::scanNetwork()
 {
+    juce::Thread::setCurrentThreadName (scanThreadName);   // on Linux its probe threads take the name too
     localAddresses = collectSweepAddresses();
     sweep (localAddresses);
     scanIdle = true;

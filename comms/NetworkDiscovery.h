@@ -73,6 +73,10 @@ public:
     /** The connect wait and the reply wait of every request. */
     const std::int32_t timeoutMs = 2500;
 
+    /** The names of the discovery's threads, as a look at the process shows them. */
+    static constexpr const char* ioThreadName = "Discovery I/O";
+    static constexpr const char* scanThreadName = "Discovery scan";
+
 private:
     //==============================================================================
     enum class Reply { none, record };

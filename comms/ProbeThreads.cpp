@@ -3,6 +3,21 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#if defined (__GLIBC__)
+ #include <malloc.h>
+
+namespace
+{
+    // The C library gives each thread that first allocates or frees an allocation arena of its
+    // own, up to eight per processor; making one (a 64 MB address reservation and its first
+    // pages) for most of a sweep's probes was about a sixth of the sweep's CPU. Eight arenas, as
+    // many as the library makes before it counts processors, serve the program's few long-lived
+    // threads, and the probes share them. Set while the program loads, before any thread starts:
+    // the library fixes its limit the first time it needs it.
+    [[maybe_unused]] const bool mallocArenasLimited = ::mallopt (M_ARENA_MAX, 8) == 1;
+}
+#endif
+
 ProbeThreads::ProbeThreads (std::size_t maxThreads)
     : guardBytes ((std::size_t) ::sysconf (_SC_PAGESIZE))
 {

@@ -19,6 +19,8 @@
     when it ends, and with hundreds of probes ending at once each of those hand-backs has every
     processor that runs another probe flush its address cache: that was most of what a sweep
     cost. Stacks of the owner's are not handed back by the thread, and the block goes in one step.
+    On the GNU C library the program keeps to eight allocation arenas, which the probes share
+    (see ProbeThreads.cpp).
 */
 class ProbeThreads
 {

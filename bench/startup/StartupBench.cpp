@@ -1,3 +1,4 @@
+#include "comms/NetworkDiscovery.h"
 #include "helpers/SpawnedProcess.h"
 #include "helpers/X11Display.h"
 
@@ -5,21 +6,22 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iomanip>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <thread>
-#include <tuple>
 
 #include <unistd.h>
 
 // Prints, as the median of five runs, the time from launch to the window being mapped, the CPU
-// that the application's start-up sweep adds to its idle CPU, the CPU it uses while idle over
-// ten seconds once that sweep has ended and its peak resident memory, beside the same figures for an empty
-// window built from the same framework modules, each with its goal and whether it is met. Run
-// it through bench/startup/run, which builds the optimised programs and gives them a private
-// display and network namespace, or after scripts/demo has built them:
+// of the application's start-up sweep (its discovery's I/O, scan and probe threads), the CPU it
+// uses while idle over ten seconds once that sweep has ended and its peak resident memory, beside
+// the same figures for an empty window built from the same framework modules, each with its goal
+// and whether it is met. Run it through bench/startup/run, which builds the optimised programs
+// and gives them a private display and network namespace, or after scripts/demo has built them:
 //
 //   scripts/isolated scripts/with-test-home scripts/with-display build/release/bench/startup/qdx_startup_bench
 namespace
@@ -46,9 +48,10 @@ namespace
     struct Figures
     {
         double startupMilliseconds = 0;
-        double sweepCpuPercent = 0;      // of one core, the whole process
+        double sweepCpuPercent = 0;          // of one core, the discovery's threads
+        double sweepProcessCpuPercent = 0;   // of one core, the whole process
         double sweepSeconds = 0;
-        double idleCpuPercent = 0;       // of one core
+        double idleCpuPercent = 0;           // of one core
         double peakResidentMB = 0;
     };
 
@@ -76,9 +79,39 @@ namespace
         return userTicks + systemTicks;
     }
 
+    double cpuSeconds (long ticks)
+    {
+        return (double) ticks / (double) ::sysconf (_SC_CLK_TCK);
+    }
+
     double cpuPercent (long ticks, double seconds)
     {
-        return 100.0 * (double) ticks / (double) ::sysconf (_SC_CLK_TCK) / seconds;
+        return 100.0 * cpuSeconds (ticks) / seconds;
+    }
+
+    using ThreadSeconds = std::map<std::string, double>;
+
+    /** CPU seconds so far of each thread that the process runs now, by thread id, but the
+        discovery's I/O and scan threads (and the probe threads, which take the scan thread's name). */
+    ThreadSeconds otherThreadSeconds (pid_t pid)
+    {
+        namespace fs = std::filesystem;
+        ThreadSeconds threads;
+        std::error_code error;
+
+        for (fs::directory_iterator task ("/proc/" + std::to_string (pid) + "/task", error), end;
+             ! error && task != end; task.increment (error))
+        {
+            std::ifstream nameFile (task->path() / "comm"), schedstat (task->path() / "schedstat");
+            std::string name;
+            double nanoseconds = 0;
+
+            if (std::getline (nameFile, name) && schedstat >> nanoseconds
+                 && name != NetworkDiscovery::ioThreadName && name != NetworkDiscovery::scanThreadName)
+                threads[task->path().filename().string()] = nanoseconds / 1e9;
+        }
+
+        return threads;
     }
 
     /** A number of /proc/PID/status, e.g. "VmHWM:" in kB or "Threads:"; 0 when it is not there. */
@@ -101,6 +134,12 @@ namespace
         {
             Clock::time_point time;
             long threads, ticks;
+            ThreadSeconds otherThreads;   // looked at only while no probe threads run
+        };
+
+        struct Cpu
+        {
+            double processSeconds, discoverySeconds, seconds;
         };
 
         explicit SweepWatch (pid_t processId) : pid (processId) {}
@@ -108,14 +147,17 @@ namespace
         /** Takes a sample; true once the sweep has ended. */
         bool update()
         {
-            samples.push_back ({ Clock::now(), processStatus (pid, "Threads:"), cpuTicks (pid) });
+            const auto threads = processStatus (pid, "Threads:");
+            samples.push_back ({ Clock::now(), threads, cpuTicks (pid),
+                                 threads < probeThreads ? otherThreadSeconds (pid) : ThreadSeconds {} });
             peak = std::max (peak, samples.back().threads);
             return peak >= probeThreads && samples.back().threads <= peak - probeThreads;
         }
 
-        /** The CPU from the last sample before the probe threads came to the first after they
-            had gone, as percent of one core, and that time in seconds. */
-        std::pair<double, double> cpuPercentAndSeconds() const
+        /** From the last sample before the probe threads came to the first after they had
+            gone: the CPU of the process and of its discovery's threads (the process's less the
+            threads' beside them), and that time, all in seconds. */
+        Cpu cpu() const
         {
             const auto& end = samples.back();
             const auto peakSample = std::find_if (samples.begin(), samples.end(),
@@ -124,7 +166,16 @@ namespace
                                              [&end] (const Sample& s) { return s.threads <= end.threads; });
             const auto& first = start != samples.rend() ? *start : samples.front();
             const auto seconds = std::chrono::duration<double> (end.time - first.time).count();
-            return { cpuPercent (end.ticks - first.ticks, seconds), seconds };
+            const auto process = cpuSeconds (end.ticks - first.ticks);
+            auto others = 0.0;
+
+            for (const auto& [thread, threadSeconds] : end.otherThreads)
+            {
+                const auto before = first.otherThreads.find (thread);
+                others += threadSeconds - (before != first.otherThreads.end() ? before->second : 0.0);
+            }
+
+            return { process, process - others, seconds };
         }
 
         const pid_t pid;
@@ -166,7 +217,10 @@ namespace
                 return {};
             }
 
-            std::tie (figures.sweepCpuPercent, figures.sweepSeconds) = sweep.cpuPercentAndSeconds();
+            const auto cpu = sweep.cpu();
+            figures.sweepSeconds = cpu.seconds;
+            figures.sweepCpuPercent = 100.0 * cpu.discoverySeconds / cpu.seconds;
+            figures.sweepProcessCpuPercent = 100.0 * cpu.processSeconds / cpu.seconds;
         }
 
         std::this_thread::sleep_for (settleTime);
@@ -262,6 +316,7 @@ int main()
     const auto launch = medianOf (application, &Figures::startupMilliseconds);
     const auto launchFloor = medianOf (floor, &Figures::startupMilliseconds);
     const auto sweepCpu = medianOf (application, &Figures::sweepCpuPercent);
+    const auto sweepProcessCpu = medianOf (application, &Figures::sweepProcessCpuPercent);
     const auto idle = medianOf (application, &Figures::idleCpuPercent);
     const auto idleFloor = medianOf (floor, &Figures::idleCpuPercent);
     const auto memory = medianOf (application, &Figures::peakResidentMB);
@@ -280,19 +335,20 @@ int main()
     printRow ("launch to window mapped", launch, launchFloor, 1, "ms",
               "at most " + number (launchRatioGoal, 1) + "x the empty window (now " + number (launch / launchFloor, 2) + "x)",
               launch <= launchRatioGoal * launchFloor);
-    printRow ("CPU the start-up sweep adds, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
-              sweepCpu - idle, {}, 1, "%",
-              "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepCpu, 1) + " % in all)",
-              sweepCpu - idle <= sweepCpuGoal);
+    printRow ("CPU of the start-up sweep, " + number (medianOf (application, &Figures::sweepSeconds), 1) + " s",
+              sweepCpu, {}, 1, "%",
+              "at most " + number (sweepCpuGoal, 0) + " % of one core (" + number (sweepProcessCpu, 1) + " % in all)",
+              sweepCpu <= sweepCpuGoal);
     printRow ("CPU while idle, " + idleSeconds + " s", idle, idleFloor, 2, "%",
               "at most " + number (idleCpuAboveFloorGoal, 1) + " % of one core above the empty window (now "
                   + (idle >= idleFloor ? "+" : "") + number (idle - idleFloor, 2) + ")",
               idle - idleFloor <= idleCpuAboveFloorGoal);
     printRow ("peak resident memory", memory, medianOf (floor, &Figures::peakResidentMB), 1, "MB",
               "under " + number (peakMemoryGoal, 0) + " MB", memory < peakMemoryGoal);
-    std::printf ("What the sweep adds is the application's CPU while the sweep's probe threads exist, less its\n"
-                 "CPU while idle; the window's first paints fall within the sweep. Idle time starts %s s after\n"
-                 "the start-up sweep has ended (the empty window's: %s s after it was mapped).\n",
+    std::printf ("The sweep's CPU is that of its discovery's I/O, scan and probe threads while the probe threads\n"
+                 "exist: the application's in all less that of its other threads, the message thread among them,\n"
+                 "which builds and first paints the window meanwhile. Idle time starts %s s after the start-up\n"
+                 "sweep has ended (the empty window's: %s s after it was mapped).\n",
                  settleSeconds.c_str(), settleSeconds.c_str());
     return 0;
 }

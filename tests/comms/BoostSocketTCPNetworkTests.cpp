@@ -384,6 +384,40 @@ TEST (BoostSocketTCP, LinksReleasedDuringTheirConnectAreNotTouchedByItsCompletio
     }
 }
 
+// The I/O thread starts each connect; a link disconnected before that stays closed, and its
+// peer never sees it.
+TEST (BoostSocketTCP, ALinkDisconnectedBeforeItsConnectStartedNeverConnects)
+{
+    IoThread ioThread;
+    LocalPeer peer;
+    std::promise<void> release;
+    ioThread.io.get_executor().execute ([blocked = release.get_future().share()] { blocked.wait(); });
+
+    std::vector<std::shared_ptr<BoostSocketTCP>> links;
+
+    for (int i = 0; i < 10; ++i)
+    {
+        links.push_back (BoostSocketTCP::create (ioThread.io));
+        links.back()->connect (peer.port(), "127.0.0.1");
+        links.back()->disconnect();
+    }
+
+    release.set_value();
+
+    // Connects start in order: once a later one has been accepted, any of those would have been.
+    auto later = BoostSocketTCP::create (ioThread.io);
+    later->connect (peer.port(), "127.0.0.1");
+    ASSERT_TRUE (later->waitForConnected (timeoutMs));
+    EXPECT_TRUE (becomesTrue ([&] { return ! peer.acceptedAddresses().empty(); }));
+    EXPECT_EQ (peer.acceptedAddresses().size(), 1u);
+
+    for (const auto& link : links)
+    {
+        expectClosed (*link);
+        EXPECT_EQ (codeThrownBy ([&] { link->write (nullptr, 1); }), GenericCommsBaseError::socketNotOpen);
+    }
+}
+
 TEST (BoostSocketTCP, BlockingReadTakesExactlyTheBytesAndFailsPlainlyOnClose)
 {
     IoThread ioThread;
