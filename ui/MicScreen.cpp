@@ -418,8 +418,8 @@ void MicScreen::refresh()
 void MicScreen::refreshDragStyle()
 {
     // With Shift held the knob follows the pointer's angle; otherwise it turns with up and down.
-    const auto style = juce::ModifierKeys::getCurrentModifiersRealtime().isShiftDown() ? juce::Slider::Rotary
-                                                                                       : juce::Slider::RotaryVerticalDrag;
+    const auto style = Knob::heldKeys().isShiftDown() ? juce::Slider::Rotary
+                                                      : juce::Slider::RotaryVerticalDrag;
 
     for (auto& knob : knobs)
         if (knob->getSliderStyle() != style)

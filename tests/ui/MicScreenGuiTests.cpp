@@ -803,3 +803,20 @@ TEST_F (ChannelPanel, AnInputSelectAndEverythingItChangesAreStoredBeforeTheFlagG
 
     EXPECT_EQ (reader.wrong, 0) << "of " << reader.passes << " passes";
 }
+
+TEST_F (ChannelPanel, AClickStillQueuedWhenARefreshTickRunsIsNotLost)
+{
+    select (rack);
+    const auto& phantom = button (2, phantomSlot);
+    const auto row = ParamRow::phantom + 2;
+    realPointer (onScreen (phantom) + juce::Point<int> (0, 200));
+    ASSERT_TRUE (runMessageLoopUntil ([&] { return ! phantom.isOver(); }, 5000));
+
+    // The pointer moves onto the switch and clicks it; the refresh tick runs, as its timer
+    // would, while all of the click's events still wait in the window's queue.
+    realPointer (onScreen (phantom), { "mousedown", "1", "mouseup", "1" });
+    panel.timerCallback (MicScreen::refreshTimer);
+
+    EXPECT_TRUE (runMessageLoopUntil ([&] { return value (row) == 1; }, 5000)) << "the click is lost";
+    EXPECT_EQ (raisedDirty(), dirtyAt (rack, 2));
+}

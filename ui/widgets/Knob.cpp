@@ -152,6 +152,19 @@ void Knob::paint (juce::Graphics& g)
                                                           (float) getHeight() / (float) cachedImage.getHeight()));
 }
 
+juce::ModifierKeys Knob::heldKeys()
+{
+   #if JUCE_LINUX || JUCE_BSD
+    // The keys as the window's own key events left them. On X11 the framework's real-time
+    // query gives these same keys, but it also reads the pointer's buttons from the server into
+    // the state that the queued mouse events are then measured against: a click whose events
+    // were still queued at that moment was lost.
+    return juce::ModifierKeys::currentModifiers.withoutMouseButtons();
+   #else
+    return juce::ModifierKeys::getCurrentModifiersRealtime().withoutMouseButtons();
+   #endif
+}
+
 bool Knob::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
     const auto delta = stepForKey (key);
@@ -159,7 +172,7 @@ bool Knob::keyPressed (const juce::KeyPress& key, juce::Component*)
     if (! delta.has_value())
         return false;
 
-    const auto held = keyboardModifiers (juce::ModifierKeys::getCurrentModifiersRealtime());
+    const auto held = keyboardModifiers (heldKeys());
 
     if (juce::KeyPress::isKeyCurrentlyDown (key.getKeyCode()) && keyboardModifiers (key.getModifiers()) == held)
         stepByProportion (*delta);

@@ -32,6 +32,9 @@ public:
     /** The proportion of the range that a key moves the knob by, or nothing for keys it ignores. */
     static std::optional<float> stepForKey (const juce::KeyPress&);
 
+    /** The modifier keys held now, without the mouse buttons. */
+    static juce::ModifierKeys heldKeys();
+
     /** The last rendering; null until the first. */
     const juce::Image& getCachedImage() const noexcept    { return cachedImage; }
 
