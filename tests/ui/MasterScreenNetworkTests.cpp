@@ -117,14 +117,13 @@ namespace
             item overtakes. */
         bool reportsTakenIn (const std::string& address, int rack)
         {
-            static std::uint8_t mask = 0;
-            mask = (std::uint8_t) (mask == 0 || mask == 0x80 ? 1 : mask << 1);
-            units.command ("indicators " + address + " " + std::to_string (mask) + " 0");
+            lampMask = (std::uint8_t) (lampMask == 0 || lampMask == 0x80 ? 1 : lampMask << 1);
+            units.command ("indicators " + address + " " + std::to_string (lampMask) + " 0");
 
             return soon ([&]
             {
                 for (int c = 0; c < numChannels; ++c)
-                    if ((data->indicators[(size_t) rack][(size_t) c] == 1) != ((mask & (0x80 >> c)) != 0))
+                    if ((data->indicators[(size_t) rack][(size_t) c] == 1) != ((lampMask & (0x80 >> c)) != 0))
                         return false;
 
                 return true;
@@ -152,6 +151,7 @@ namespace
         MasterScreen* panel = nullptr;
         ScreenOptions* topBar = nullptr;
         RackData* data = nullptr;
+        std::uint8_t lampMask = 0;   // the lamp mask that the unit reported last, one channel's bit
     };
 }
 
