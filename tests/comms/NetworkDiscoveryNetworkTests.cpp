@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <chrono>
-#include <dirent.h>
 #include <future>
 #include <map>
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 // Sweeps of the private /24 of scripts/isolated: the test process is host 1, the simulated
 // units sit on the far side of the veth pair, and their log shows what reached them.
@@ -413,7 +416,12 @@ TEST (NetworkDiscovery, DestroyingItDuringAScanWaitsForEveryProbeWithinOneWait)
     network.addUnitAddresses ({ 20, 21 });
     const auto simUnits = network.startUnits ({ unit (20, "Silent"), unit (21, "Rack B") });
     simUnits->command ("discovery " + UnitsNetwork::address (20) + " silent");
-    std::thread ([] {}).join();   // a sanitizer starts its helper thread with the first thread
+    // A sanitizer starts its helper thread with the first thread. A joined thread can still be
+    // listed for a moment while the kernel finishes its exit, so the count waits until it is gone.
+    long firstThread = 0;
+    std::thread ([&firstThread] { firstThread = ::syscall (SYS_gettid); }).join();
+    ASSERT_TRUE (becomesTrue ([&] { return ::access (("/proc/self/task/" + std::to_string (firstThread)).c_str(), F_OK) != 0; },
+                              std::chrono::seconds (5)));
     const auto threadsBefore = threadCount();
 
     auto discovery = std::make_unique<NetworkDiscovery>();
@@ -430,7 +438,8 @@ TEST (NetworkDiscovery, DestroyingItDuringAScanWaitsForEveryProbeWithinOneWait)
     const auto destroyTime = Clock::now() - start;
 
     EXPECT_LT (destroyTime, oneWait + margin);
-    EXPECT_EQ (threadCount(), threadsBefore);
+    EXPECT_TRUE (becomesTrue ([&] { return threadCount() == threadsBefore; }, std::chrono::seconds (5)))
+        << threadCount() << " threads, " << threadsBefore << " before";
     EXPECT_TRUE (simUnits->waitForLog ([] (const LogLines& lines) { return ! linesOfKind (lines, "discovery-close").empty(); },
                                        std::chrono::milliseconds (500), UnitsNetwork::address (20)));
 }
